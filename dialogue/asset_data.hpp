@@ -1,0 +1,8 @@
+// Entry of the asset's purchase price, salvage value and term.
+#pragma once
+
+#include <cstdint>
+
+// Asks for the three figures in turn until each is a number not below zero. If the console
+// closes during entry, the dialogue is over and the figures must not be used.
+void getAssetData(double& purchasePrice, double& salvageValue, std::int32_t& term);

@@ -1,0 +1,39 @@
+// The console: reading white-space-separated items and writing flushed lines and prompts.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string_view>
+
+// What one read of a number found.
+enum class NumberRead {
+  number,      // a number was read; it may be negative
+  notANumber,  // the item was not a number and has been discarded
+  tooLarge,    // the number does not fit its figure and has been consumed
+  endOfInput,  // nothing more can be read
+};
+
+// Makes every later read and write use these streams, and opens the console afresh.
+void bindConsole(std::istream& input, std::ostream& output);
+
+// False once a read has found the end of input or a write has failed.
+bool consoleOpen();
+
+// The errno value of the first failed write, or 0 while every write has succeeded.
+int consoleWriteError();
+
+// Writes the text and a line end, and hands them to the operating system at once.
+void writeLine(std::string_view text);
+
+// Writes text that ends without a line end, and hands it to the operating system at once.
+void writeText(std::string_view text);
+
+// Reads the next non-blank character; false at the end of input.
+bool readChoice(char& choice);
+
+// Reads the next item as a decimal number of dollars.
+NumberRead readNumber(double& number);
+
+// Reads the next item as a whole number.
+NumberRead readNumber(std::int32_t& number);

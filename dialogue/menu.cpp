@@ -1,0 +1,44 @@
+// The menu loop: the program's dialogue from the first menu to the end.
+#include "dialogue/menu.hpp"
+
+#include "dialogue/console.hpp"
+#include "schedules/straight_line.hpp"
+#include "schedules/sum_of_digits.hpp"
+
+namespace {
+
+void writeMenu()
+{
+  writeLine("MENU");
+  writeLine("\ta. Calculate the depreciation of an asset using the straight line method");
+  writeLine("\tb. Calculate the depreciation of an asset using the sum of digits method");
+  writeLine("\tc. End program");
+}
+
+void runChoice(char choice)
+{
+  if (choice == 'a' || choice == 'A') {
+    straightLineSchedule();
+  } else if (choice == 'b' || choice == 'B') {
+    sumOfDigitsSchedule();
+  }
+}
+
+bool endsProgram(char choice)
+{
+  return choice == 'c' || choice == 'C';
+}
+
+}  // namespace
+
+void menuLoop()
+{
+  char choice = '\0';
+  do {
+    writeMenu();
+    if (!readChoice(choice)) {
+      return;
+    }
+    runChoice(choice);
+  } while (!endsProgram(choice) && consoleOpen());
+}

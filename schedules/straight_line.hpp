@@ -1,0 +1,13 @@
+// The straight-line method: the same depreciation in every year of the term.
+#pragma once
+
+#include <cstdint>
+
+// The year-end value less the annual depreciation.
+double straightLineValue(double yearEndValue, double depreciation);
+
+// Carries the year-end value over one year and writes that year's row.
+void straightLineYear(std::int32_t year, double& yearEndValue, double depreciation);
+
+// Asks for the asset's figures and writes its straight-line schedule.
+void straightLineSchedule();
