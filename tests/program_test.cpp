@@ -1,0 +1,202 @@
+// End-to-end tests: the real program on given standard input, output compared byte for byte.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/dialogue_texts.hpp"
+#include "tests/run_program.hpp"
+
+namespace {
+
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string expected;
+};
+
+void expectDialogues(const DialogueCase* first, const DialogueCase* last)
+{
+  for (const DialogueCase* dialogue = first; dialogue != last; ++dialogue) {
+    SCOPED_TRACE(dialogue->name);
+    const ProgramRun run = runProgram(dialogue->input);
+    EXPECT_EQ(run.output, dialogue->expected);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+template <std::size_t size>
+void expectDialogues(const DialogueCase (&cases)[size])
+{
+  expectDialogues(cases, cases + size);
+}
+
+// The straight-line and sum-of-digits tables of a price of 600, a salvage of 60 and 3 years,
+// worked out by hand: 540 / 3 = 180 a year; 540 * 3/6, 2/6 and 1/6 = 270, 180 and 90.
+const std::string straightLine600 = header +
+                                    "1\t$180.00\t$420.00\n"
+                                    "2\t$180.00\t$240.00\n"
+                                    "3\t$180.00\t$60.00\n";
+const std::string sumOfDigits600 = header +
+                                   "1\t$270.00\t$330.00\n"
+                                   "2\t$180.00\t$150.00\n"
+                                   "3\t$90.00\t$60.00\n";
+
+TEST(Program, MenuChoices)
+{
+  const DialogueCase cases[] = {
+      {"c ends at once", "c\n", menu},
+      {"C ends at once", "C\n", menu},
+      {"unrecognised choices show the menu again", "x\n7\n?\nc\n", menus(4)},
+      {"blanks and blank lines before the letter are skipped", "\n\n  \t c\n", menu},
+      {"cx ends at the c", "cx\n", menu},
+      {"a word is taken one character a pass", "xyz\nc\n", menus(4)},
+      {"cab ends at once", "cab\n", menu},
+      {"digits and bytes above ASCII are unrecognised choices", "9\xe9\xff c", menus(4)},
+      {"end of input at the first menu ends as c does", "", menu},
+      {"end of input after a choice ends as c does", "x\n", menus(2)},
+      {"only blanks before the end of input", " \n\t\n", menu},
+  };
+  expectDialogues(cases);
+}
+
+TEST(Program, ArgumentsAreIgnored)
+{
+  const ProgramRun run = runProgram("a 600 60 3 c", "", {"--help", "b", "-x"});
+  EXPECT_EQ(run.output, menu + prompts + straightLine600 + menu);
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(Program, StraightLineSchedules)
+{
+  // Figures worked out by hand: (price - salvage) / term each year, carried by subtraction.
+  const DialogueCase cases[] = {
+      {"600, 60 and 3 years", "a\n600\n60\n3\nc\n", menu + prompts + straightLine600 + menu},
+      {"A works as a", "A\n600\n60\n3\nc\n", menu + prompts + straightLine600 + menu},
+      {"one line answers all three prompts", "a\n600 60 3\nc\n",
+       menu + prompts + straightLine600 + menu},
+      {"term 0 writes the header alone", "a 600 60 0 c", menu + prompts + header + menu},
+      {"all figures 0", "a 0 0 0 c", menu + prompts + header + menu},
+      {"salvage above price makes the value rise", "a 100 150 2 c",
+       menu + prompts + header + "1\t$-25.00\t$125.00\n2\t$-25.00\t$150.00\n" + menu},
+      {"price equal to salvage", "a 500 500 2 c",
+       menu + prompts + header + "1\t$0.00\t$500.00\n2\t$0.00\t$500.00\n" + menu},
+      {"term 1 takes the whole amount", "a 500 20 1 c",
+       menu + prompts + header + "1\t$480.00\t$20.00\n" + menu},
+      {"a value a hair below zero is written 0.00", "a 1 0 3 c",
+       menu + prompts + header + "1\t$0.33\t$0.67\n2\t$0.33\t$0.33\n3\t$0.33\t$0.00\n" + menu},
+      {"a negative zero price is written 0.00", "a -0 0 1 c",
+       menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
+      {"cents are kept", "a 1000.50 0.25 2 c",
+       menu + prompts + header + "1\t$500.12\t$500.38\n2\t$500.12\t$0.25\n" + menu},
+      {"a year of several digits shifts its line", "a 12 0 12 c",
+       menu + prompts + header +
+           "1\t$1.00\t$11.00\n2\t$1.00\t$10.00\n3\t$1.00\t$9.00\n4\t$1.00\t$8.00\n"
+           "5\t$1.00\t$7.00\n6\t$1.00\t$6.00\n7\t$1.00\t$5.00\n8\t$1.00\t$4.00\n"
+           "9\t$1.00\t$3.00\n10\t$1.00\t$2.00\n11\t$1.00\t$1.00\n12\t$1.00\t$0.00\n" +
+           menu},
+      {"a large amount is written without an exponent", "a 1e22 0 1 c",
+       menu + prompts + header + "1\t$10000000000000000000000.00\t$0.00\n" + menu},
+      {"the menu follows the table at once and a second run starts afresh",
+       "a 600 60 3 a 600 60 3 c",
+       menu + prompts + straightLine600 + menu + prompts + straightLine600 + menu},
+  };
+  expectDialogues(cases);
+}
+
+TEST(Program, SumOfDigitsSchedules)
+{
+  // Figures worked out by hand: year k takes (term + 1 - k) / (1 + ... + term) of the amount.
+  const DialogueCase cases[] = {
+      {"600, 60 and 3 years", "b\n600\n60\n3\nc\n", menu + prompts + sumOfDigits600 + menu},
+      {"B works as b", "B 600 60 3 c", menu + prompts + sumOfDigits600 + menu},
+      {"the same data twice gives the same table", "b 600 60 3 b 600 60 3 c",
+       menu + prompts + sumOfDigits600 + menu + prompts + sumOfDigits600 + menu},
+      {"term 1 takes the whole amount", "b 500 20 1 c",
+       menu + prompts + header + "1\t$480.00\t$20.00\n" + menu},
+      {"term 0 writes the header alone", "b 500 20 0 c", menu + prompts + header + menu},
+      {"price equal to salvage", "b 70 70 3 c",
+       menu + prompts + header + "1\t$0.00\t$70.00\n2\t$0.00\t$70.00\n3\t$0.00\t$70.00\n" + menu},
+      {"salvage above price rises most in year 1", "b 100 160 3 c",
+       menu + prompts + header + "1\t$-30.00\t$130.00\n2\t$-20.00\t$150.00\n3\t$-10.00\t$160.00\n" +
+           menu},
+      {"a value a hair below zero is written 0.00", "b 1 0 3 c",
+       menu + prompts + header + "1\t$0.50\t$0.50\n2\t$0.33\t$0.17\n3\t$0.17\t$0.00\n" + menu},
+      {"both methods one after the other", "a 600 60 3 b 600 60 3 c",
+       menu + prompts + straightLine600 + menu + prompts + sumOfDigits600 + menu},
+  };
+  expectDialogues(cases);
+}
+
+TEST(Program, FiguresAskedAgain)
+{
+  const DialogueCase cases[] = {
+      {"negative price", "a -5 600 60 3 c",
+       menu + pricePrompt + priceNegative + salvagePrompt + termPrompt + straightLine600 + menu},
+      {"negative salvage twice", "a 600 -1 -0.01 60 3 c",
+       menu + pricePrompt + salvagePrompt + salvageNegative + salvageNegative + termPrompt +
+           straightLine600 + menu},
+      {"negative term", "a 600 60 -1 3 c", menu + prompts + termNegative + straightLine600 + menu},
+      {"a term of -0 is 0", "a 600 60 -0 c", menu + prompts + header + menu},
+      {"words instead of a price", "a abc x . $600 nan inf 600 60 3 c",
+       menu + pricePrompt + priceNotANumber + priceNotANumber + priceNotANumber + priceNotANumber +
+           priceNotANumber + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
+      {"a word instead of a salvage value", "b 600 sixty 60 3 c",
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + sumOfDigits600 + menu},
+      {"a fraction of a sign instead of a term", "a 600 60 - three 3 c",
+       menu + prompts + termNotANumber + termNotANumber + straightLine600 + menu},
+      {"a number's trailing characters are the next item", "a 600abc 60 3 c",
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + straightLine600 +
+           menu},
+      {"a price beyond the largest double", "a 1e400 600 60 3 c",
+       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt + straightLine600 + menu},
+      {"a salvage value beyond the largest double", "a 600 2e308 60 3 c",
+       menu + pricePrompt + salvagePrompt + salvageTooLarge + termPrompt + straightLine600 + menu},
+      {"a term just above the largest", "a 600 60 2147483648 3 c",
+       menu + prompts + termTooLarge + straightLine600 + menu},
+      {"a term far above the largest", "a 600 60 99999999999999999999999 3 c",
+       menu + prompts + termTooLarge + straightLine600 + menu},
+      {"a huge negative price is negative", "a -1e400 600 60 3 c",
+       menu + pricePrompt + priceNegative + salvagePrompt + termPrompt + straightLine600 + menu},
+      {"a huge negative term is negative", "a 600 60 -99999999999999999999999 3 c",
+       menu + prompts + termNegative + straightLine600 + menu},
+      {"a price too small to tell from zero is zero", "a 1e-400 0 1 c",
+       menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
+  };
+  expectDialogues(cases);
+}
+
+TEST(Program, StreamOfItems)
+{
+  const DialogueCase cases[] = {
+      {"a term of 3.5 reads 3 and leaves two choices", "a 600 60 3.5\n",
+       menu + prompts + straightLine600 + menus(3)},
+      {"CR LF line ends work as LF", "a\r\n600\r\n60\r\n3\r\nc\r\n",
+       menu + prompts + straightLine600 + menu},
+      {"tabs and blank lines between figures", "a\n\n\t600\n\n\t 60\t3 c",
+       menu + prompts + straightLine600 + menu},
+      {"a line's leftovers answer the next menu", "a 600 60 3 c\n",
+       menu + prompts + straightLine600 + menu},
+      {"the choice and the figures on one line", "a600 60 3c",
+       menu + prompts + straightLine600 + menu},
+      {"the last figure at the end of input", "a 600 60 3",
+       menu + prompts + straightLine600 + menu},
+  };
+  expectDialogues(cases);
+}
+
+TEST(Program, EndOfInputDuringEntry)
+{
+  // The line end closes the line of the prompt or message that was waiting.
+  const DialogueCase cases[] = {
+      {"after the price prompt", "a", menu + pricePrompt + "\n"},
+      {"after the salvage prompt", "b 600\n", menu + pricePrompt + salvagePrompt + "\n"},
+      {"after the term prompt", "a 600 60 ", menu + prompts + "\n"},
+      {"after a negative message", "a -5", menu + pricePrompt + priceNegative + "\n"},
+      {"after a not-a-number message", "a 600 60 x", menu + prompts + termNotANumber + "\n"},
+      {"after a too-large message", "a 1e999", menu + pricePrompt + priceTooLarge + "\n"},
+      {"inside an unfinished exponent", "a 1e", menu + pricePrompt + priceNotANumber + "\n"},
+  };
+  expectDialogues(cases);
+}
+
+}  // namespace

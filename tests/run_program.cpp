@@ -1,0 +1,84 @@
+// Runs the real depreciation executable on a given standard input, for end-to-end tests.
+#include "tests/run_program.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string temporaryFile(const std::string& contents)
+{
+  std::string path = "/tmp/depreciation-test-XXXXXX";
+  const int descriptor = mkstemp(path.data());
+  if (descriptor < 0) {
+    throw std::runtime_error("mkstemp failed");
+  }
+  close(descriptor);
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+std::string contentsOf(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+void redirect(const std::string& path, int flags, int target)
+{
+  const int descriptor = open(path.c_str(), flags, 0600);
+  if (descriptor < 0 || dup2(descriptor, target) < 0) {
+    _exit(127);
+  }
+  close(descriptor);
+}
+
+}  // namespace
+
+std::string programPath()
+{
+  return DEPRECIATION_PATH;
+}
+
+ProgramRun runProgram(const std::string& input, const std::string& outputPath,
+                      const std::vector<std::string>& arguments)
+{
+  const std::string inputPath = temporaryFile(input);
+  const std::string capturedOutput = outputPath.empty() ? temporaryFile("") : outputPath;
+  const std::string errorPath = temporaryFile("");
+  const pid_t child = fork();
+  if (child == 0) {
+    redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    redirect(capturedOutput, O_WRONLY | O_TRUNC, STDOUT_FILENO);
+    redirect(errorPath, O_WRONLY | O_TRUNC, STDERR_FILENO);
+    std::string path = programPath();
+    std::vector<char*> argv{path.data()};
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProgramRun run;
+  if (outputPath.empty()) {
+    run.output = contentsOf(capturedOutput);
+    std::remove(capturedOutput.c_str());
+  }
+  run.errors = contentsOf(errorPath);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  std::remove(inputPath.c_str());
+  std::remove(errorPath.c_str());
+  return run;
+}

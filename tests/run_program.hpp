@@ -1,0 +1,21 @@
+// Runs the real depreciation executable on a given standard input, for end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How one run of the program ended.
+struct ProgramRun {
+  std::string output;   // everything written to standard output
+  std::string errors;   // everything written to standard error
+  int exitStatus = -1;  // the exit status, or -1 if a signal ended the program
+  int signal = 0;       // the signal that ended the program, or 0
+};
+
+// The path of the executable under test.
+std::string programPath();
+
+// Runs the program with this standard input and these arguments; standard output goes to
+// outputPath when one is given, and is captured otherwise.
+ProgramRun runProgram(const std::string& input, const std::string& outputPath = "",
+                      const std::vector<std::string>& arguments = {});
