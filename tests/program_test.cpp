@@ -1,6 +1,8 @@
 // End-to-end tests: the real program on given standard input, output compared byte for byte.
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
@@ -197,6 +199,58 @@ TEST(Program, EndOfInputDuringEntry)
       {"inside an unfinished exponent", "a 1e", menu + pricePrompt + priceNotANumber + "\n"},
   };
   expectDialogues(cases);
+}
+
+// The rows of a table, each without its line end.
+std::vector<std::string> tableRows(const std::string& output)
+{
+  std::istringstream lines(output);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+      rows.push_back(line);
+    }
+  }
+  return rows;
+}
+
+// Terms around the 32-bit limit of the digit sum. Each depreciable amount equals its digit sum,
+// so year k takes term + 1 - k dollars and the values are whole dollars, worked out by hand:
+// 65535 * 65536 / 2 = 2147450880 fits 32 bits, 65536 * 65537 / 2 = 2147516416 does not.
+TEST(Program, SumOfDigitsTermsBeyondA32BitDigitSum)
+{
+  const struct {
+    const char* name;
+    std::string input;
+    std::size_t term;
+    std::vector<std::string> firstRows;
+    std::vector<std::string> lastRows;
+  } cases[] = {
+      {"the last term whose digit sum fits",
+       "b 2147450880 0 65535 c",
+       65535,
+       {"1\t$65535.00\t$2147385345.00", "2\t$65534.00\t$2147319811.00"},
+       {"65534\t$2.00\t$1.00", "65535\t$1.00\t$0.00"}},
+      {"the first term whose digit sum does not",
+       "b 2147516416 0 65536 c",
+       65536,
+       {"1\t$65536.00\t$2147450880.00", "2\t$65535.00\t$2147385345.00"},
+       {"65535\t$2.00\t$1.00", "65536\t$1.00\t$0.00"}},
+      {"a larger term with a salvage value",
+       "b 5000050100 100 100000 c",
+       100000,
+       {"1\t$100000.00\t$4999950100.00", "2\t$99999.00\t$4999850101.00"},
+       {"99999\t$2.00\t$101.00", "100000\t$1.00\t$100.00"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram(row.input);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> rows = tableRows(run.output);
+    ASSERT_EQ(rows.size(), row.term);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 2), row.firstRows);
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()), row.lastRows);
+  }
 }
 
 }  // namespace

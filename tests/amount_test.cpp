@@ -1,0 +1,126 @@
+// The amount writer: fixed notation with two decimals, exactly as printf's "%.2f" writes it.
+#include "schedules/amount.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string amountText(double amount)
+{
+  char text[amountTextMax];
+  return std::string(text, writeAmount(text, text + amountTextMax, amount));
+}
+
+// What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
+std::string printfText(double amount)
+{
+  char text[amountTextMax + 1];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  const std::string written = text;
+  return written == "-0.00" ? "0.00" : written;
+}
+
+TEST(Amount, WritesTwoDecimals)
+{
+  // Expected texts worked out by hand from each double's exact binary value.
+  const struct {
+    const char* name;
+    double amount;
+    const char* expected;
+  } cases[] = {
+      {"whole dollars", 180.0, "180.00"},
+      {"zero", 0.0, "0.00"},
+      {"negative zero", -0.0, "0.00"},
+      {"a hair below zero", -1e-17, "0.00"},
+      {"just under half a cent below zero", -0.0049, "0.00"},
+      {"half a cent below zero, a hair more in binary", -0.005, "-0.01"},
+      {"a real negative amount", -25.0, "-25.00"},
+      {"cents", 0.33, "0.33"},
+      {"an exact tie rounds to even, down", 0.125, "0.12"},
+      {"an exact tie rounds to even, up", 0.375, "0.38"},
+      {"2.675 lies below the tie in binary", 2.675, "2.67"},
+      {"1e22 is exact", 1e22, "10000000000000000000000.00"},
+      {"the smallest subnormal", std::numeric_limits<double>::denorm_min(), "0.00"},
+      {"a negative subnormal", -std::numeric_limits<double>::denorm_min(), "0.00"},
+      {"the largest double", std::numeric_limits<double>::max(),
+       "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+       "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+       "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+       "168738177180919299881250404026184124858368.00"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(amountText(row.amount), row.expected);
+  }
+}
+
+TEST(Amount, LongestAmountFillsTheBuffer)
+{
+  EXPECT_EQ(amountText(-std::numeric_limits<double>::max()).size(), amountTextMax);
+}
+
+TEST(Amount, MatchesPrintfOnHardValues)
+{
+  const double hardValues[] = {0.005,
+                               0.015,
+                               0.025,
+                               1.005,
+                               2.675,
+                               1.115,
+                               0.125,
+                               0.625,
+                               1e15 + 0.125,
+                               4503599627370495.5,
+                               9007199254740993.0,
+                               1e22,
+                               1e23,
+                               123456789.995,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::epsilon()};
+  for (const double value : hardValues) {
+    for (const double amount : {value, -value}) {
+      SCOPED_TRACE(amount);
+      EXPECT_EQ(amountText(amount), printfText(amount));
+    }
+  }
+}
+
+// Random doubles of every magnitude, from their bits, then amounts in the range of money and
+// near half-cent ties, where rounding goes wrong first.
+TEST(Amount, MatchesPrintfOnRandomDoubles)
+{
+  std::mt19937_64 random(20261221);
+  int mismatches = 0;
+  const auto check = [&](double amount) {
+    if (amountText(amount) != printfText(amount) && ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << amount << " written as " << amountText(amount)
+                    << ", printf writes " << printfText(amount);
+    }
+  };
+  for (int draw = 0; draw < 1000000; ++draw) {
+    const double amount = std::bit_cast<double>(random());
+    if (std::isfinite(amount)) {
+      check(amount);
+    }
+  }
+  std::uniform_real_distribution<double> money(-1e7, 1e7);
+  std::uniform_int_distribution<std::int64_t> halfCents(-2000000000, 2000000000);
+  for (int draw = 0; draw < 1000000; ++draw) {
+    check(money(random));
+    const double tie = static_cast<double>(halfCents(random)) / 1000.0 + 0.005;
+    check(tie);
+    check(std::nextafter(tie, 0.0));
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The program at a console: prompts shown before each read, write errors, long schedules.
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/dialogue_texts.hpp"
+#include "tests/run_program.hpp"
+#include "tests/running_program.hpp"
+
+namespace {
+
+// Types one answer at a time, and only once the prompt it answers is on screen: a prompt
+// left in a buffer makes the wait run out.
+TEST(Console, EveryPromptIsShownBeforeTheProgramWaits)
+{
+  RunningProgram program = startProgram();
+  ASSERT_TRUE(waitFor(program, menu));
+  type(program, "a\n");
+  ASSERT_TRUE(waitFor(program, pricePrompt));
+  type(program, "-5\n");
+  ASSERT_TRUE(waitFor(program, priceNegative));
+  type(program, "600\n");
+  ASSERT_TRUE(waitFor(program, salvagePrompt));
+  type(program, "sixty\n");
+  ASSERT_TRUE(waitFor(program, salvageNotANumber));
+  type(program, "60\n");
+  ASSERT_TRUE(waitFor(program, termPrompt));
+  type(program, "3\n");
+  ASSERT_TRUE(waitFor(program, "3\t$180.00\t$60.00\n" + menu));
+  type(program, "b\n");
+  ASSERT_TRUE(waitFor(program, pricePrompt));
+  type(program, "600\n");
+  ASSERT_TRUE(waitFor(program, salvagePrompt));
+  type(program, "60\n");
+  ASSERT_TRUE(waitFor(program, termPrompt));
+  type(program, "99999999999\n");
+  ASSERT_TRUE(waitFor(program, termTooLarge));
+  type(program, "3\n");
+  ASSERT_TRUE(waitFor(program, "3\t$90.00\t$60.00\n" + menu));
+  type(program, "c\n");
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Console, AFullDiskIsAWriteError)
+{
+  const char* const inputs[] = {"c", "a 600 60 3 c", "b 1 0 2147483647"};
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const ProgramRun run = runProgram(input, "/dev/full");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+  }
+}
+
+// Reads the first rows of the longest term, then closes the pipe: the program must end at
+// once, whether SIGPIPE ends it or its failed write does.
+TEST(Console, AClosedPipeEndsTheLongestSchedule)
+{
+  for (const bool ignoreBrokenPipe : {false, true}) {
+    SCOPED_TRACE(ignoreBrokenPipe ? "SIGPIPE ignored" : "SIGPIPE by default");
+    RunningProgram program = startProgram(ignoreBrokenPipe);
+    type(program, "a 2147483647 0 2147483647\n");
+    ASSERT_TRUE(waitFor(program, header + "1\t$1.00\t$2147483646.00\n"));
+    const int status = closeAndWait(program);
+    if (ignoreBrokenPipe) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    }
+  }
+}
+
+// The longest sum-of-digits term: its digit sum, 2147483647 * 2147483648 / 2, is the price
+// times 2^30, so year k takes (2147483648 - k) / 2^30 dollars, worked out by hand.
+TEST(Console, TheLongestSumOfDigitsTermStreamsItsFirstRows)
+{
+  RunningProgram program = startProgram();
+  type(program, "b 2147483647 0 2147483647\n");
+  ASSERT_TRUE(waitFor(program, header + "1\t$2.00\t$2147483645.00\n"
+                                        "2\t$2.00\t$2147483643.00\n"
+                                        "3\t$2.00\t$2147483641.00\n"));
+  kill(program.pid, SIGINT);
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+}  // namespace

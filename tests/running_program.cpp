@@ -1,0 +1,93 @@
+// Drives a running depreciation program over pipes, as a person at a console would.
+#include "tests/running_program.hpp"
+
+#include <csignal>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/run_program.hpp"
+
+namespace {
+
+constexpr int silenceMilliseconds = 5000;
+
+// Reads what the program has written, waiting at most for the silence limit; false on silence
+// or at the end of its output.
+bool readSome(RunningProgram& program)
+{
+  pollfd ready{program.output, POLLIN, 0};
+  if (poll(&ready, 1, silenceMilliseconds) <= 0) {
+    return false;
+  }
+  char buffer[4096];
+  const ssize_t count = read(program.output, buffer, sizeof buffer);
+  if (count <= 0) {
+    return false;
+  }
+  program.shown.append(buffer, static_cast<std::size_t>(count));
+  return true;
+}
+
+}  // namespace
+
+RunningProgram startProgram(bool ignoreBrokenPipe)
+{
+  int toProgram[2];
+  int fromProgram[2];
+  if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  RunningProgram program;
+  program.pid = fork();
+  if (program.pid == 0) {
+    dup2(toProgram[0], STDIN_FILENO);
+    dup2(fromProgram[1], STDOUT_FILENO);
+    close(toProgram[0]);
+    close(toProgram[1]);
+    close(fromProgram[0]);
+    close(fromProgram[1]);
+    std::signal(SIGPIPE, ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
+    // A test runner started in the background may pass on an ignored SIGINT.
+    std::signal(SIGINT, SIG_DFL);
+    const std::string path = programPath();
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toProgram[0]);
+  close(fromProgram[1]);
+  program.input = toProgram[1];
+  program.output = fromProgram[0];
+  return program;
+}
+
+bool waitFor(RunningProgram& program, const std::string& expected)
+{
+  for (;;) {
+    const std::size_t found = program.shown.find(expected, program.seen);
+    if (found != std::string::npos) {
+      program.seen = found + expected.size();
+      return true;
+    }
+    if (!readSome(program)) {
+      return false;
+    }
+  }
+}
+
+void type(RunningProgram& program, const std::string& text)
+{
+  if (write(program.input, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("write to the program failed");
+  }
+}
+
+int closeAndWait(RunningProgram& program)
+{
+  close(program.input);
+  close(program.output);
+  int status = 0;
+  waitpid(program.pid, &status, 0);
+  return status;
+}
