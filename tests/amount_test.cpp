@@ -15,15 +15,15 @@ namespace {
 std::string amountText(double amount)
 {
   char text[amountTextMax];
-  return std::string(text, writeAmount(text, text + amountTextMax, amount));
+  return {text, writeAmount(text, text + amountTextMax, amount)};
 }
 
 // What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
 std::string printfText(double amount)
 {
   char text[amountTextMax + 1];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  const std::string written = text;
+  const int length = std::snprintf(text, sizeof text, "%.2f", amount);
+  const std::string written(text, static_cast<std::size_t>(length));
   return written == "-0.00" ? "0.00" : written;
 }
 
@@ -98,7 +98,8 @@ TEST(Amount, MatchesPrintfOnHardValues)
 // near half-cent ties, where rounding goes wrong first.
 TEST(Amount, MatchesPrintfOnRandomDoubles)
 {
-  std::mt19937_64 random(20261221);
+  // A fixed seed, so that a failure can be run again.
+  std::mt19937_64 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   int mismatches = 0;
   const auto check = [&](double amount) {
     if (amountText(amount) != printfText(amount) && ++mismatches <= 10) {
@@ -107,7 +108,7 @@ TEST(Amount, MatchesPrintfOnRandomDoubles)
     }
   };
   for (int draw = 0; draw < 1000000; ++draw) {
-    const double amount = std::bit_cast<double>(random());
+    const auto amount = std::bit_cast<double>(random());
     if (std::isfinite(amount)) {
       check(amount);
     }

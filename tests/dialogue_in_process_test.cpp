@@ -24,7 +24,7 @@ struct ReadCase {
 std::string unreadPart(std::istream& input)
 {
   input.clear();
-  return std::string(std::istreambuf_iterator<char>(input), {});
+  return {std::istreambuf_iterator<char>(input), {}};
 }
 
 template <typename Number, std::size_t size>

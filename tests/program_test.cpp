@@ -253,4 +253,23 @@ TEST(Program, SumOfDigitsTermsBeyondA32BitDigitSum)
   }
 }
 
+// Carrying a rising value by subtraction can round past the largest double (by straight line
+// over 3 years, by sum of digits over 15, as Python's doubles show); the value stays finite.
+TEST(Program, ValuesNearTheLargestDoubleStayFinite)
+{
+  const std::string largest =
+      "$17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+      "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+      "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+      "168738177180919299881250404026184124858368.00";
+  for (const char* input : {"a 0 1.7976931348623157e308 3 c", "b 0 1.7976931348623157e308 15 c"}) {
+    SCOPED_TRACE(input);
+    const ProgramRun run = runProgram(input);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> rows = tableRows(run.output);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().substr(rows.back().size() - largest.size()), largest);
+  }
+}
+
 }  // namespace

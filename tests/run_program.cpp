@@ -73,12 +73,12 @@ ProgramRun runProgram(const std::string& input, const std::string& outputPath,
   ProgramRun run;
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput);
-    std::remove(capturedOutput.c_str());
+    (void)std::remove(capturedOutput.c_str());
   }
   run.errors = contentsOf(errorPath);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  std::remove(inputPath.c_str());
-  std::remove(errorPath.c_str());
+  (void)std::remove(inputPath.c_str());
+  (void)std::remove(errorPath.c_str());
   return run;
 }

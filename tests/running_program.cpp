@@ -48,9 +48,9 @@ RunningProgram startProgram(bool ignoreBrokenPipe)
     close(toProgram[1]);
     close(fromProgram[0]);
     close(fromProgram[1]);
-    std::signal(SIGPIPE, ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
+    (void)std::signal(SIGPIPE, ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
     // A test runner started in the background may pass on an ignored SIGINT.
-    std::signal(SIGINT, SIG_DFL);
+    (void)std::signal(SIGINT, SIG_DFL);
     const std::string path = programPath();
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -85,7 +85,7 @@ TEST(ScheduleArithmetic, SumOfDigitsDividesBeforeItMultiplies)
   };
   for (const ScheduleCase& schedule : cases) {
     SCOPED_TRACE(schedule.name);
-    const double digitSum = static_cast<double>(sumOfDigitsSum(schedule.term));
+    const auto digitSum = static_cast<double>(sumOfDigitsSum(schedule.term));
     double yearEndValue = schedule.purchasePrice;
     std::int32_t year = 0;
     for (const YearFigures& expected : schedule.years) {
@@ -120,7 +120,7 @@ TEST(ScheduleArithmetic, DigitSumHoldsForEveryTerm)
 TEST(ScheduleArithmetic, TheLastYearOfTheLongestTermTakesOneShare)
 {
   constexpr std::int32_t term = std::numeric_limits<std::int32_t>::max();
-  const double digitSum = static_cast<double>(sumOfDigitsSum(term));
+  const auto digitSum = static_cast<double>(sumOfDigitsSum(term));
   double depreciation = 0.0;
   sumOfDigitsValue(0.0, depreciation, digitSum, term, term, digitSum, 0.0);
   EXPECT_EQ(depreciation, 1.0);
