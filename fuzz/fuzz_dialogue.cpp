@@ -46,8 +46,8 @@ class LimitedSink : public std::streambuf {
 
 [[noreturn]] void reject(std::string_view why, std::string_view line)
 {
-  std::fprintf(stderr, "%.*s: [%.*s]\n", static_cast<int>(why.size()), why.data(),
-               static_cast<int>(line.size()), line.data());
+  (void)std::fprintf(stderr, "%.*s: [%.*s]\n", static_cast<int>(why.size()), why.data(),
+                     static_cast<int>(line.size()), line.data());
   std::abort();
 }
 
