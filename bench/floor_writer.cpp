@@ -1,0 +1,18 @@
+// The floor the benchmark measures against: a ready row written with one write call per row.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+int main(int argc, char** argv)
+{
+  // A row of the mean length of the benchmark's rows, 21 characters.
+  constexpr std::string_view row = "500000\t$90.00\t$60.00\n";
+  const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000000;
+  for (long written = 0; written < rows; ++written) {
+    if (write(STDOUT_FILENO, row.data(), row.size()) != static_cast<ssize_t>(row.size())) {
+      return EXIT_FAILURE;
+    }
+  }
+  return EXIT_SUCCESS;
+}
