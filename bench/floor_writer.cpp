@@ -1,8 +1,7 @@
 // The floor the benchmark measures against: a ready row written with one write call per row.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {

@@ -3,17 +3,16 @@
 // Usage: whole_program DEPRECIATION PLAIN FLOOR [ROUNDS]
 // Each round runs the three programs in turn with output to /dev/null; the report gives the
 // median times, the median of each round's ratios and the peak memory of depreciation.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,8 +100,8 @@ int main(int argc, char** argv)
   }
   const long peakSmall = run(depreciation, smallInput).peakKilobytes;
 
-  std::printf("%d straight-line and %d sum-of-digits rows to /dev/null, %d rounds\n",
-              rowsPerMethod, rowsPerMethod, rounds);
+  std::printf("%d straight-line and %d sum-of-digits rows to /dev/null, %d rounds\n", rowsPerMethod,
+              rowsPerMethod, rounds);
   std::printf("  depreciation             %8.3f s (median)\n", median(ours));
   std::printf("  straightforward program  %8.3f s (median)\n", median(plainTimes));
   std::printf("  floor, one write a row   %8.3f s (median)\n", median(floorTimes));

@@ -10,15 +10,25 @@
 namespace {
 
 std::istream* boundInput = &std::cin;
-std::ostream* boundOutput = &std::cout;
+std::streambuf* boundOutput = std::cout.rdbuf();
 bool inputEnded = false;
 int writeError = 0;
 
-void flushOrRecordFailure()
+// Hands the text, and a line end when asked, to the output in one flush: one write per line.
+void writeThrough(std::string_view text, bool lineEnd)
 {
-  boundOutput->flush();
-  if (!*boundOutput && writeError == 0) {
-    // EIO stands in where the stream failed without the system saying why.
+  if (writeError != 0) {
+    return;
+  }
+  std::streambuf& output = *boundOutput;
+  errno = 0;
+  const auto size = static_cast<std::streamsize>(text.size());
+  const bool written = output.sputn(text.data(), size) == size &&
+                       (!lineEnd || !std::streambuf::traits_type::eq_int_type(
+                                        output.sputc('\n'), std::streambuf::traits_type::eof())) &&
+                       output.pubsync() == 0;
+  if (!written) {
+    // EIO stands in where the output failed without the system saying why.
     writeError = errno != 0 ? errno : EIO;
   }
 }
@@ -71,7 +81,7 @@ bool recoverFromFailure()
 void bindConsole(std::istream& input, std::ostream& output)
 {
   boundInput = &input;
-  boundOutput = &output;
+  boundOutput = output.rdbuf();
   inputEnded = false;
   writeError = 0;
 }
@@ -88,23 +98,12 @@ int consoleWriteError()
 
 void writeLine(std::string_view text)
 {
-  if (writeError != 0) {
-    return;
-  }
-  errno = 0;
-  boundOutput->write(text.data(), static_cast<std::streamsize>(text.size()));
-  boundOutput->put('\n');
-  flushOrRecordFailure();
+  writeThrough(text, true);
 }
 
 void writeText(std::string_view text)
 {
-  if (writeError != 0) {
-    return;
-  }
-  errno = 0;
-  boundOutput->write(text.data(), static_cast<std::streamsize>(text.size()));
-  flushOrRecordFailure();
+  writeThrough(text, false);
 }
 
 bool readChoice(char& choice)

@@ -24,6 +24,7 @@ int exitStatus()
 
 int main()
 {
+  std::ios::sync_with_stdio(false);
   bindConsole(std::cin, std::cout);
   menuLoop();
   return exitStatus();

@@ -13,14 +13,15 @@ namespace {
 
 constexpr std::string_view amountSeparator = "\t$";
 
-// The longest row: the largest year, then two amounts each behind a separator.
+// The longest row: the largest year, two amounts each behind a separator, and the line end.
 constexpr std::size_t rowTextMax =
     std::numeric_limits<std::int32_t>::digits10 + 1 + 2 * (amountSeparator.size() + amountTextMax);
 
 char* writeSeparatedAmount(char* first, char* last, double amount)
 {
-  first = amountSeparator.copy(first, amountSeparator.size()) + first;
-  return writeAmount(first, last, amount);
+  first[0] = '\t';
+  first[1] = '$';
+  return writeAmount(first + amountSeparator.size(), last, amount);
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValu
   char* end = std::to_chars(row, last, year).ptr;
   end = writeSeparatedAmount(end, last, depreciation);
   end = writeSeparatedAmount(end, last, yearEndValue);
-  writeLine(std::string_view(row, static_cast<std::size_t>(end - row)));
+  *end++ = '\n';
+  writeText(std::string_view(row, static_cast<std::size_t>(end - row)));
 }
 
 double subtractDepreciation(double yearEndValue, double depreciation)
