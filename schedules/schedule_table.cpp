@@ -11,17 +11,11 @@
 
 namespace {
 
-constexpr std::string_view amountSeparator = "\t$";
-
-// The longest row: the largest year, two amounts each behind a separator, and the line end.
-constexpr std::size_t rowTextMax =
-    std::numeric_limits<std::int32_t>::digits10 + 1 + 2 * (amountSeparator.size() + amountTextMax);
-
 char* writeSeparatedAmount(char* first, char* last, double amount)
 {
   first[0] = '\t';
   first[1] = '$';
-  return writeAmount(first + amountSeparator.size(), last, amount);
+  return writeAmount(first + 2, last, amount);
 }
 
 }  // namespace
@@ -31,14 +25,21 @@ void writeScheduleHeader()
   writeLine("Year\tDepreciation\tYear-end Value");
 }
 
-void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue)
+char* formatScheduleRow(char* first, char* last, std::int32_t year, double depreciation,
+                        double yearEndValue)
 {
-  char row[rowTextMax];
-  char* const last = row + rowTextMax;
-  char* end = std::to_chars(row, last, year).ptr;
+  char* end = std::to_chars(first, last, year).ptr;
   end = writeSeparatedAmount(end, last, depreciation);
   end = writeSeparatedAmount(end, last, yearEndValue);
   *end++ = '\n';
+  return end;
+}
+
+void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue)
+{
+  char row[scheduleRowTextMax];
+  const char* const end =
+      formatScheduleRow(row, row + scheduleRowTextMax, year, depreciation, yearEndValue);
   writeText(std::string_view(row, static_cast<std::size_t>(end - row)));
 }
 

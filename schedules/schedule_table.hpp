@@ -1,10 +1,24 @@
 // The Schedule table shared by both methods: its header, its rows and its year loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#include "schedules/amount.hpp"
+
+// The longest row: the largest year, two amounts each behind a tab and a dollar sign, and
+// the line end.
+inline constexpr std::size_t scheduleRowTextMax =
+    std::numeric_limits<std::int32_t>::digits10 + 1 + 2 * (2 + amountTextMax) + 1;
 
 // Writes the table's header line.
 void writeScheduleHeader();
+
+// Puts one row, line end included, into the buffer, which holds scheduleRowTextMax
+// characters; returns the end of the row.
+char* formatScheduleRow(char* first, char* last, std::int32_t year, double depreciation,
+                        double yearEndValue);
 
 // Writes one row: the year, that year's depreciation and the value at the year's end.
 void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue);
