@@ -29,7 +29,7 @@ void amountWriter(benchmark::State& state)
 {
   char text[amountTextMax];
   std::size_t next = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(writeAmount(text, text + amountTextMax, amounts[next]));
     next = (next + 1) % amounts.size();
   }
@@ -40,7 +40,7 @@ void standardToChars(benchmark::State& state)
 {
   char text[amountTextMax];
   std::size_t next = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(
         std::to_chars(text, text + amountTextMax, amounts[next], std::chars_format::fixed, 2));
     next = (next + 1) % amounts.size();
@@ -52,7 +52,7 @@ void snprintfTwoDecimals(benchmark::State& state)
 {
   char text[amountTextMax + 1];
   std::size_t next = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.2f", amounts[next]));
     next = (next + 1) % amounts.size();
   }
@@ -64,7 +64,7 @@ void oneRow(benchmark::State& state)
   char row[scheduleRowTextMax];
   std::size_t next = 0;
   std::int32_t year = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(
         formatScheduleRow(row, row + scheduleRowTextMax, ++year, amounts[next + 1], amounts[next]));
     next = (next + 2) % amounts.size();
@@ -77,7 +77,7 @@ void oneRowWithSnprintf(benchmark::State& state)
   char row[scheduleRowTextMax + 1];
   std::size_t next = 0;
   int year = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(std::snprintf(row, sizeof row, "%d\t$%.2f\t$%.2f\n", ++year,
                                            amounts[next + 1], amounts[next]));
     next = (next + 2) % amounts.size();

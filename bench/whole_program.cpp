@@ -24,8 +24,10 @@ struct Measurement {
   long peakKilobytes = 0;
 };
 
-// Runs a program once with the given file as standard input and /dev/null as its output.
-Measurement run(const std::vector<std::string>& command, const std::string& inputPath)
+// Runs a program once with the given file as standard input and /dev/null as its output;
+// false if it failed.
+bool run(const std::vector<std::string>& command, const std::string& inputPath,
+         Measurement& measurement)
 {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -37,6 +39,7 @@ Measurement run(const std::vector<std::string>& command, const std::string& inpu
       _exit(127);
     }
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
       argv.push_back(const_cast<char*>(word.c_str()));
     }
@@ -49,10 +52,11 @@ Measurement run(const std::vector<std::string>& command, const std::string& inpu
   wait4(child, &status, 0, &usage);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", command[0].c_str());
-    std::exit(EXIT_FAILURE);
+    (void)std::fprintf(stderr, "%s failed\n", command[0].c_str());
+    return false;
   }
-  return {elapsed.count(), usage.ru_maxrss};
+  measurement = {elapsed.count(), usage.ru_maxrss};
+  return true;
 }
 
 double median(std::vector<double> values)
@@ -64,7 +68,7 @@ double median(std::vector<double> values)
 
 std::string writeInput(const std::string& name, int term)
 {
-  const std::string path = "/tmp/depreciation-bench-" + name;
+  std::string path = "/tmp/depreciation-bench-" + name;
   const std::string years = std::to_string(term);
   std::ofstream(path) << "a 600 60 " << years << "\nb 600 60 " << years << "\nc\n";
   return path;
@@ -75,22 +79,30 @@ std::string writeInput(const std::string& name, int term)
 int main(int argc, char** argv)
 {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DEPRECIATION PLAIN FLOOR [ROUNDS]\n", argv[0]);
+    (void)std::fprintf(stderr, "usage: %s DEPRECIATION PLAIN FLOOR [ROUNDS]\n", argv[0]);
     return EXIT_FAILURE;
   }
-  const int rounds = argc > 4 ? std::max(5, std::atoi(argv[4])) : 5;
+  const long rounds = argc > 4 ? std::max(5L, std::strtol(argv[4], nullptr, 10)) : 5L;
   const std::string largeInput = writeInput("large", rowsPerMethod);
   const std::string smallInput = writeInput("small", 5);
   const std::vector<std::string> depreciation{argv[1]};
   const std::vector<std::string> plain{argv[2]};
   const std::vector<std::string> floor{argv[3], std::to_string(2 * rowsPerMethod)};
 
-  std::vector<double> ours, plainTimes, floorTimes, toPlain, toFloor;
+  std::vector<double> ours;
+  std::vector<double> plainTimes;
+  std::vector<double> floorTimes;
+  std::vector<double> toPlain;
+  std::vector<double> toFloor;
   long peakLarge = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const Measurement a = run(depreciation, largeInput);
-    const Measurement b = run(plain, largeInput);
-    const Measurement c = run(floor, largeInput);
+  for (long round = 0; round < rounds; ++round) {
+    Measurement a;
+    Measurement b;
+    Measurement c;
+    if (!run(depreciation, largeInput, a) || !run(plain, largeInput, b) ||
+        !run(floor, largeInput, c)) {
+      return EXIT_FAILURE;
+    }
     ours.push_back(a.seconds);
     plainTimes.push_back(b.seconds);
     floorTimes.push_back(c.seconds);
@@ -98,10 +110,14 @@ int main(int argc, char** argv)
     toFloor.push_back(a.seconds / c.seconds);
     peakLarge = std::max(peakLarge, a.peakKilobytes);
   }
-  const long peakSmall = run(depreciation, smallInput).peakKilobytes;
+  Measurement small;
+  if (!run(depreciation, smallInput, small)) {
+    return EXIT_FAILURE;
+  }
+  const long peakSmall = small.peakKilobytes;
 
-  std::printf("%d straight-line and %d sum-of-digits rows to /dev/null, %d rounds\n", rowsPerMethod,
-              rowsPerMethod, rounds);
+  std::printf("%d straight-line and %d sum-of-digits rows to /dev/null, %ld rounds\n",
+              rowsPerMethod, rowsPerMethod, rounds);
   std::printf("  depreciation             %8.3f s (median)\n", median(ours));
   std::printf("  straightforward program  %8.3f s (median)\n", median(plainTimes));
   std::printf("  floor, one write a row   %8.3f s (median)\n", median(floorTimes));
