@@ -26,7 +26,8 @@ int consoleWriteError();
 // Writes the text and a line end, and hands them to the operating system at once.
 void writeLine(std::string_view text);
 
-// Writes text that ends without a line end, and hands it to the operating system at once.
+// Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
+// operating system at once.
 void writeText(std::string_view text);
 
 // Reads the next non-blank character; false at the end of input.

@@ -51,8 +51,3 @@ double subtractDepreciation(double yearEndValue, double depreciation)
   }
   return value;
 }
-
-bool scheduleContinues()
-{
-  return consoleOpen();
-}

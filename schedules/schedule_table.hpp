@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "dialogue/console.hpp"
 #include "schedules/amount.hpp"
 
 // The longest row: the largest year, two amounts each behind a tab and a dollar sign, and
@@ -27,15 +28,12 @@ void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValu
 // between two finite figures past the largest double; it is held at the largest instead.
 double subtractDepreciation(double yearEndValue, double depreciation);
 
-// Whether the table may go on: not once the console has closed, say on a write error.
-bool scheduleContinues();
-
 // Calls yearRoutine(year) for every year from 1 to the term, without overflowing the
-// counter at the largest term, and stops early once the console has closed.
+// counter at the largest term, and stops early once the console has closed (a write failed).
 template <typename YearRoutine>
 void forEachYear(std::int32_t term, YearRoutine yearRoutine)
 {
-  for (std::int32_t year = 0; year < term && scheduleContinues();) {
+  for (std::int32_t year = 0; year < term && consoleOpen();) {
     ++year;
     yearRoutine(year);
   }
