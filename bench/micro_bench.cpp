@@ -30,7 +30,7 @@ void amountWriter(benchmark::State& state)
   char text[amountTextMax];
   std::size_t next = 0;
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(writeAmount(text, text + amountTextMax, amounts[next]));
+    benchmark::DoNotOptimize(writeAmountBefore(text + amountTextMax, amounts[next]));
     next = (next + 1) % amounts.size();
   }
 }
@@ -66,7 +66,7 @@ void oneRow(benchmark::State& state)
   std::int32_t year = 0;
   while (state.KeepRunning()) {
     benchmark::DoNotOptimize(
-        formatScheduleRow(row, row + scheduleRowTextMax, ++year, amounts[next + 1], amounts[next]));
+        formatScheduleRow(row + scheduleRowTextMax, ++year, amounts[next + 1], amounts[next]));
     next = (next + 2) % amounts.size();
   }
 }

@@ -4,8 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <string_view>
+#include <cstring>
 
 namespace {
 
@@ -51,63 +50,56 @@ constexpr char digitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-char* writeDigitPair(char* first, std::uint64_t pair)
+// Writes two digits, 00 to 99, just before last; returns their first.
+char* writePairBefore(char* last, std::uint64_t pair)
 {
   const char* const digits = digitPairs + 2 * pair;
-  first[0] = digits[0];
-  first[1] = digits[1];
-  return first + 2;
-}
-
-// The number of decimal digits of a whole number.
-int digitCount(std::uint64_t whole)
-{
-  int count = 1;
-  for (; whole >= 100; whole /= 100) {
-    count += 2;
-  }
-  return whole >= 10 ? count + 1 : count;
-}
-
-// Writes the dollars and cents of a whole number of cents, two digits at a time from the end,
-// which the benchmark shows is what brings a row near the cost of its write.
-char* writeCents(char* first, std::uint64_t cents)
-{
-  std::uint64_t dollars = cents / 100;
-  char* const point = first + digitCount(dollars);
-  char* next = point;
-  while (dollars >= 100) {
-    next -= 2;
-    writeDigitPair(next, dollars % 100);
-    dollars /= 100;
-  }
-  if (dollars >= 10) {
-    writeDigitPair(next - 2, dollars);
-  } else {
-    next[-1] = static_cast<char>('0' + dollars);
-  }
-  *point = '.';
-  return writeDigitPair(point + 1, cents % 100);
+  last[-2] = digits[0];
+  last[-1] = digits[1];
+  return last - 2;
 }
 
 // The standard library's exact writer, for amounts too large for 64-bit cents.
-char* writeLargeAmount(char* first, char* last, double amount)
+char* writeLargeAmountBefore(char* last, double amount)
 {
-  return std::to_chars(first, last, amount, std::chars_format::fixed, 2).ptr;
+  char text[amountTextMax];
+  const char* const end =
+      std::to_chars(text, text + amountTextMax, amount, std::chars_format::fixed, 2).ptr;
+  const auto length = static_cast<std::size_t>(end - text);
+  std::memcpy(last - length, text, length);
+  return last - length;
 }
 
 }  // namespace
 
-char* writeAmount(char* first, char* last, double amount)
+char* writeDigitsBefore(char* last, std::uint64_t whole)
+{
+  while (whole >= 100) {
+    last = writePairBefore(last, whole % 100);
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    return writePairBefore(last, whole);
+  }
+  *--last = static_cast<char>('0' + whole);
+  return last;
+}
+
+char* writeAmountBefore(char* last, double amount)
 {
   std::uint64_t cents = 0;
   if (!roundToCents(amount, cents)) {
-    return writeLargeAmount(first, last, amount);
+    return writeLargeAmountBefore(last, amount);
   }
+  // Digits two at a time from the end: the benchmark shows that this, not std::to_chars, brings
+  // a row near the cost of its write.
+  char* first = writePairBefore(last, cents % 100);
+  *--first = '.';
+  first = writeDigitsBefore(first, cents / 100);
   // Written without a sign when it rounds to zero: a carried value a hair below zero means
   // the asset is worth nothing, not a debt of a cent.
   if (cents != 0 && std::signbit(amount)) {
-    *first++ = '-';
+    *--first = '-';
   }
-  return writeCents(first, cents);
+  return first;
 }

@@ -16,10 +16,9 @@ inline constexpr std::size_t scheduleRowTextMax =
 // Writes the table's header line.
 void writeScheduleHeader();
 
-// Puts one row, line end included, into the buffer, which holds scheduleRowTextMax
-// characters; returns the end of the row.
-char* formatScheduleRow(char* first, char* last, std::int32_t year, double depreciation,
-                        double yearEndValue);
+// Puts one row, line end included, so that it ends just before last, whose
+// scheduleRowTextMax characters before it must be writable; returns the row's first character.
+char* formatScheduleRow(char* last, std::int32_t year, double depreciation, double yearEndValue);
 
 // Writes one row: the year, that year's depreciation and the value at the year's end.
 void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue);

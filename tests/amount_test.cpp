@@ -15,7 +15,8 @@ namespace {
 std::string amountText(double amount)
 {
   char text[amountTextMax];
-  return {text, writeAmount(text, text + amountTextMax, amount)};
+  char* const last = text + amountTextMax;
+  return {writeAmountBefore(last, amount), last};
 }
 
 // What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
