@@ -14,30 +14,29 @@ namespace {
 // left in a buffer makes the wait run out.
 TEST(Console, EveryPromptIsShownBeforeTheProgramWaits)
 {
+  const struct {
+    const char* typed;  // the answer typed once the text before it is on screen
+    std::string shown;  // what the program must show next
+  } steps[] = {
+      {"", menu},
+      {"a\n", pricePrompt},
+      {"-5\n", priceNegative},
+      {"600\n", salvagePrompt},
+      {"sixty\n", salvageNotANumber},
+      {"60\n", termPrompt},
+      {"3\n", "3\t$180.00\t$60.00\n" + menu},
+      {"b\n", pricePrompt},
+      {"600\n", salvagePrompt},
+      {"60\n", termPrompt},
+      {"99999999999\n", termTooLarge},
+      {"3\n", "3\t$90.00\t$60.00\n" + menu},
+  };
   RunningProgram program = startProgram();
-  ASSERT_TRUE(waitFor(program, menu));
-  type(program, "a\n");
-  ASSERT_TRUE(waitFor(program, pricePrompt));
-  type(program, "-5\n");
-  ASSERT_TRUE(waitFor(program, priceNegative));
-  type(program, "600\n");
-  ASSERT_TRUE(waitFor(program, salvagePrompt));
-  type(program, "sixty\n");
-  ASSERT_TRUE(waitFor(program, salvageNotANumber));
-  type(program, "60\n");
-  ASSERT_TRUE(waitFor(program, termPrompt));
-  type(program, "3\n");
-  ASSERT_TRUE(waitFor(program, "3\t$180.00\t$60.00\n" + menu));
-  type(program, "b\n");
-  ASSERT_TRUE(waitFor(program, pricePrompt));
-  type(program, "600\n");
-  ASSERT_TRUE(waitFor(program, salvagePrompt));
-  type(program, "60\n");
-  ASSERT_TRUE(waitFor(program, termPrompt));
-  type(program, "99999999999\n");
-  ASSERT_TRUE(waitFor(program, termTooLarge));
-  type(program, "3\n");
-  ASSERT_TRUE(waitFor(program, "3\t$90.00\t$60.00\n" + menu));
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    type(program, step.typed);
+    ASSERT_TRUE(waitFor(program, step.shown));
+  }
   type(program, "c\n");
   const int status = closeAndWait(program);
   ASSERT_TRUE(WIFEXITED(status));
