@@ -6,6 +6,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "dialogue/console.hpp"
 #include "dialogue/menu.hpp"
@@ -148,6 +149,56 @@ TEST(ConsoleWrites, BindingOpensTheConsoleAfresh)
   menuLoop();
   EXPECT_EQ(second.str(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
   EXPECT_EQ(consoleWriteError(), 0);
+}
+
+// Keeps what is written between two flushes as one piece: each piece is what reaches the
+// operating system in one write when the stream is standard output.
+class FlushRecorder : public std::streambuf {
+ public:
+  std::vector<std::string> pieces;
+
+ protected:
+  int_type overflow(int_type character) override
+  {
+    if (!traits_type::eq_int_type(character, traits_type::eof())) {
+      pending_.push_back(traits_type::to_char_type(character));
+    }
+    return traits_type::not_eof(character);
+  }
+
+  int sync() override
+  {
+    pieces.push_back(pending_);
+    pending_.clear();
+    return 0;
+  }
+
+ private:
+  std::string pending_;
+};
+
+TEST(ConsoleWrites, EveryLineAndPromptIsFlushedOnItsOwn)
+{
+  std::istringstream in("a 600 60 3 -1 c");
+  FlushRecorder recorder;
+  std::ostream out(&recorder);
+  bindConsole(in, out);
+  menuLoop();
+  const std::vector<std::string> menuLines = {
+      "MENU\n", "\ta. Calculate the depreciation of an asset using the straight line method\n",
+      "\tb. Calculate the depreciation of an asset using the sum of digits method\n",
+      "\tc. End program\n"};
+  std::vector<std::string> expected = menuLines;
+  for (const std::string& piece :
+       {pricePrompt, salvagePrompt, termPrompt, header, std::string("1\t$180.00\t$420.00\n"),
+        std::string("2\t$180.00\t$240.00\n"), std::string("3\t$180.00\t$60.00\n")}) {
+    expected.push_back(piece);
+  }
+  // The -1 is two unrecognised choices, each shows the menu again.
+  for (int menus = 0; menus < 3; ++menus) {
+    expected.insert(expected.end(), menuLines.begin(), menuLines.end());
+  }
+  EXPECT_EQ(recorder.pieces, expected);
 }
 
 }  // namespace
