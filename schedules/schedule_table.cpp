@@ -8,6 +8,19 @@
 #include "dialogue/console.hpp"
 #include "schedules/amount.hpp"
 
+namespace {
+
+// Writes the amount and, before it, the tab and dollar sign that open its column.
+char* writeColumnBefore(char* last, double amount)
+{
+  char* first = writeAmountBefore(last, amount);
+  *--first = '$';
+  *--first = '\t';
+  return first;
+}
+
+}  // namespace
+
 void writeScheduleHeader()
 {
   writeLine("Year\tDepreciation\tYear-end Value");
@@ -17,12 +30,8 @@ char* formatScheduleRow(char* last, std::int32_t year, double depreciation, doub
 {
   char* first = last;
   *--first = '\n';
-  first = writeAmountBefore(first, yearEndValue);
-  *--first = '$';
-  *--first = '\t';
-  first = writeAmountBefore(first, depreciation);
-  *--first = '$';
-  *--first = '\t';
+  first = writeColumnBefore(first, yearEndValue);
+  first = writeColumnBefore(first, depreciation);
   return writeDigitsBefore(first, static_cast<std::uint64_t>(year));
 }
 
