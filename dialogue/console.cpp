@@ -1,94 +1,70 @@
 // The console: reading white-space-separated items and writing flushed lines and prompts.
 #include "dialogue/console.hpp"
 
+#include <array>
 #include <cerrno>
-#include <ios>
-#include <iostream>
-#include <limits>
-#include <locale>
+#include <cstring>
+#include <streambuf>
+
+#include "dialogue/console_input.hpp"
+#include "dialogue/standard_streams.hpp"
 
 namespace {
 
-std::istream* boundInput = &std::cin;
-std::streambuf* boundOutput = std::cout.rdbuf();
+// The bound streams' buffers; none means the process's standard input or output.
+std::streambuf* boundInput = nullptr;
+std::streambuf* boundOutput = nullptr;
+// The character that peekInput read from standard input and nobody has taken yet.
+int pendingInput = noInput;
+bool inputPending = false;
 bool inputEnded = false;
+int readError = 0;
 int writeError = 0;
 
-// Hands the text, and a line end when asked, to the output in one flush: one write per line.
-void writeThrough(std::string_view text, bool lineEnd)
+void openConsole(std::streambuf* input, std::streambuf* output)
 {
-  if (writeError != 0) {
-    return;
-  }
-  std::streambuf& output = *boundOutput;
+  boundInput = input;
+  boundOutput = output;
+  inputPending = false;
+  inputEnded = false;
+  readError = 0;
+  writeError = 0;
+}
+
+// Hands the text to a bound stream's buffer and flushes it: one write for the whole text.
+int writeToStream(std::streambuf& output, std::string_view text)
+{
   errno = 0;
   const auto size = static_cast<std::streamsize>(text.size());
-  const bool written = output.sputn(text.data(), size) == size &&
-                       (!lineEnd || !std::streambuf::traits_type::eq_int_type(
-                                        output.sputc('\n'), std::streambuf::traits_type::eof())) &&
-                       output.pubsync() == 0;
-  if (!written) {
+  if (output.sputn(text.data(), size) != size || output.pubsync() != 0) {
     // EIO stands in where the output failed without the system saying why.
-    writeError = errno != 0 ? errno : EIO;
+    return errno != 0 ? errno : EIO;
   }
+  return 0;
 }
 
-bool isBlank(std::istream& input, std::istream::int_type character)
+// The blanks of the "C" locale, the same whatever locale the program runs in.
+bool isBlank(int character)
 {
-  const auto& ctype = std::use_facet<std::ctype<char>>(input.getloc());
-  return ctype.is(std::ctype_base::space, std::istream::traits_type::to_char_type(character));
-}
-
-// Skips white space up to the next item; false when there is none to read.
-bool startItem()
-{
-  if (!consoleOpen()) {
-    return false;
-  }
-  std::istream& input = *boundInput;
-  input >> std::ws;
-  if (input.bad() || input.peek() == std::istream::traits_type::eof()) {
-    inputEnded = true;
-    return false;
-  }
-  return true;
-}
-
-// Drops what is left of an item that could not be read, up to the next white space.
-void discardItem()
-{
-  std::istream& input = *boundInput;
-  for (auto next = input.peek(); next != std::istream::traits_type::eof() && !isBlank(input, next);
-       next = input.peek()) {
-    input.ignore();
-  }
-}
-
-// Clears a failed extraction, keeping the end-of-input mark so a console's end is not read past.
-bool recoverFromFailure()
-{
-  std::istream& input = *boundInput;
-  if (input.bad()) {
-    inputEnded = true;
-    return false;
-  }
-  input.clear(input.rdstate() & std::ios_base::eofbit);
-  return true;
+  return character == ' ' || (character >= '\t' && character <= '\r');
 }
 
 }  // namespace
 
+void bindStandardConsole()
+{
+  prepareStandardStreams();
+  openConsole(nullptr, nullptr);
+}
+
 void bindConsole(std::istream& input, std::ostream& output)
 {
-  boundInput = &input;
-  boundOutput = output.rdbuf();
-  inputEnded = false;
-  writeError = 0;
+  openConsole(input.rdbuf(), output.rdbuf());
 }
 
 bool consoleOpen()
 {
-  return !inputEnded && writeError == 0;
+  return !inputEnded && readError == 0 && writeError == 0;
 }
 
 int consoleWriteError()
@@ -96,14 +72,79 @@ int consoleWriteError()
   return writeError;
 }
 
-void writeLine(std::string_view text)
+int consoleReadError()
 {
-  writeThrough(text, true);
+  return readError;
 }
 
 void writeText(std::string_view text)
 {
-  writeThrough(text, false);
+  if (writeError != 0) {
+    return;
+  }
+  writeError = boundOutput != nullptr ? writeToStream(*boundOutput, text)
+                                      : writeStandardOutput(text);
+}
+
+void writeLine(std::string_view text)
+{
+  // The line and its line end go out together, as one write.
+  std::array<char, 256> line{};
+  if (text.size() < line.size()) {
+    std::memcpy(line.data(), text.data(), text.size());
+    line[text.size()] = '\n';
+    writeText(std::string_view(line.data(), text.size() + 1));
+  } else {
+    writeText(text);
+    writeText("\n");
+  }
+}
+
+int peekInput()
+{
+  if (boundInput != nullptr) {
+    const auto next = boundInput->sgetc();
+    return std::streambuf::traits_type::eq_int_type(next, std::streambuf::traits_type::eof())
+               ? noInput
+               : next;
+  }
+  if (!inputPending) {
+    pendingInput = readStandardInput(readError);
+    inputPending = true;
+  }
+  return pendingInput;
+}
+
+void takeInput()
+{
+  if (boundInput != nullptr) {
+    boundInput->sbumpc();
+  } else {
+    inputPending = false;
+  }
+}
+
+bool startItem()
+{
+  if (!consoleOpen()) {
+    return false;
+  }
+  int next = peekInput();
+  for (; isBlank(next); next = peekInput()) {
+    takeInput();
+  }
+  if (next == noInput) {
+    inputEnded = true;
+    return false;
+  }
+  return true;
+}
+
+void discardItem()
+{
+  for (int next = peekInput(); next != noInput && !isBlank(next); next = peekInput()) {
+    takeInput();
+  }
 }
 
 bool readChoice(char& choice)
@@ -111,63 +152,7 @@ bool readChoice(char& choice)
   if (!startItem()) {
     return false;
   }
-  if (!boundInput->get(choice)) {
-    inputEnded = true;
-    return false;
-  }
+  choice = static_cast<char>(peekInput());
+  takeInput();
   return true;
-}
-
-NumberRead readNumber(double& number)
-{
-  if (!startItem()) {
-    return NumberRead::endOfInput;
-  }
-  double amount = 0.0;
-  if (*boundInput >> amount) {
-    number = amount;
-    return NumberRead::number;
-  }
-  if (!recoverFromFailure()) {
-    return NumberRead::endOfInput;
-  }
-  // A failed extraction leaves the largest double, with its sign, for a number out of range.
-  constexpr double largest = std::numeric_limits<double>::max();
-  if (amount == largest) {
-    return NumberRead::tooLarge;
-  }
-  if (amount == -largest) {
-    number = amount;
-    return NumberRead::number;
-  }
-  discardItem();
-  return NumberRead::notANumber;
-}
-
-NumberRead readNumber(std::int32_t& number)
-{
-  if (!startItem()) {
-    return NumberRead::endOfInput;
-  }
-  long long whole = 0;
-  const bool extracted = static_cast<bool>(*boundInput >> whole);
-  if (!extracted && !recoverFromFailure()) {
-    return NumberRead::endOfInput;
-  }
-  // A failed extraction leaves the widest value, with its sign, for a number out of range.
-  constexpr long long widest = std::numeric_limits<long long>::max();
-  constexpr long long lowest = std::numeric_limits<long long>::min();
-  if (!extracted && whole != widest && whole != lowest) {
-    discardItem();
-    return NumberRead::notANumber;
-  }
-  if (whole > std::numeric_limits<std::int32_t>::max()) {
-    return NumberRead::tooLarge;
-  }
-  if (whole < std::numeric_limits<std::int32_t>::min()) {
-    number = std::numeric_limits<std::int32_t>::min();
-    return NumberRead::number;
-  }
-  number = static_cast<std::int32_t>(whole);
-  return NumberRead::number;
 }

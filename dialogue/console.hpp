@@ -11,17 +11,24 @@ enum class NumberRead {
   number,      // a number was read; it may be negative
   notANumber,  // the item was not a number and has been discarded
   tooLarge,    // the number does not fit its figure and has been consumed
-  endOfInput,  // nothing more can be read
+  endOfInput,  // nothing more can be read: the input ended or a read failed
 };
+
+// Makes every later read and write use the process's standard input and output, and opens
+// the console afresh.
+void bindStandardConsole();
 
 // Makes every later read and write use these streams, and opens the console afresh.
 void bindConsole(std::istream& input, std::ostream& output);
 
-// False once a read has found the end of input or a write has failed.
+// False once a read has found the end of input, or a read or a write has failed.
 bool consoleOpen();
 
 // The errno value of the first failed write, or 0 while every write has succeeded.
 int consoleWriteError();
+
+// The errno value of a failed read, or 0 while every read has succeeded or found the end.
+int consoleReadError();
 
 // Writes the text and a line end, and hands them to the operating system at once.
 void writeLine(std::string_view text);

@@ -1,31 +1,37 @@
 // The program's entry: the dialogue on standard input and output, and its exit status.
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <system_error>
+#include <cstring>
 
 #include "dialogue/console.hpp"
 #include "dialogue/menu.hpp"
 
 namespace {
 
-// Reports a failed write, so that lost output never ends as if all was written.
+void reportError(const char* what, int error)
+{
+  (void)std::fprintf(stderr, "depreciation: %s error: %s\n", what, std::strerror(error));
+}
+
+// Reports a failed read or write, so that lost input or output never ends as if all was well.
 int exitStatus()
 {
-  const int error = consoleWriteError();
-  if (error == 0) {
-    return EXIT_SUCCESS;
+  const int readError = consoleReadError();
+  const int writeError = consoleWriteError();
+  if (readError != 0) {
+    reportError("read", readError);
   }
-  std::cerr << "depreciation: write error: " << std::generic_category().message(error) << '\n';
-  return EXIT_FAILURE;
+  if (writeError != 0) {
+    reportError("write", writeError);
+  }
+  return readError == 0 && writeError == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace
 
 int main()
 {
-  std::ios::sync_with_stdio(false);
-  bindConsole(std::cin, std::cout);
+  bindStandardConsole();
   menuLoop();
   return exitStatus();
 }

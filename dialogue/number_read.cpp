@@ -1,0 +1,209 @@
+// Reading the price, the salvage value and the term: numbers scanned a character at a time.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "dialogue/console.hpp"
+#include "dialogue/console_input.hpp"
+
+namespace {
+
+// More significant digits than the 767 that the exact halfway point between two doubles can
+// need; with a mark for any later digit that is not zero, they round as the whole item would.
+constexpr int significantDigitsKept = 800;
+// Far beyond any exponent that a double can use, yet small enough that sums cannot overflow.
+constexpr std::int64_t exponentLimit = std::int64_t{1} << 50;
+constexpr std::int64_t conversionExponentLimit = 100000;
+// A sign, "0.", the digits, the mark, "e", the exponent's sign and digits, and the end.
+constexpr std::size_t conversionTextMax = 1 + 2 + significantDigitsKept + 1 + 1 + 1 + 6 + 1;
+
+bool isDigit(int character)
+{
+  return character >= '0' && character <= '9';
+}
+
+// Takes a plus or minus sign if one comes next; true for a minus.
+bool takeSign()
+{
+  const int next = peekInput();
+  if (next == '+' || next == '-') {
+    takeInput();
+    return next == '-';
+  }
+  return false;
+}
+
+std::int64_t boundedExponent(std::int64_t exponent)
+{
+  return exponent < -exponentLimit ? -exponentLimit
+                                   : (exponent > exponentLimit ? exponentLimit : exponent);
+}
+
+// The digits of an amount as it is scanned: its significant digits up to the limit, whether
+// a digit past them is not zero, and the power of ten of the point before the first of them.
+struct DecimalDigits {
+  char significant[significantDigitsKept];
+  int count = 0;
+  bool nonZeroDropped = false;
+  std::int64_t pointExponent = 0;
+  bool any = false;
+};
+
+void keepDigit(DecimalDigits& digits, int digit)
+{
+  if (digits.count < significantDigitsKept) {
+    digits.significant[digits.count++] = static_cast<char>(digit);
+  } else if (digit != '0') {
+    digits.nonZeroDropped = true;
+  }
+}
+
+// Takes a run of digits before the point (or after it, for the fraction).
+void takeDigits(DecimalDigits& digits, bool fraction)
+{
+  for (int next = peekInput(); isDigit(next); next = peekInput()) {
+    takeInput();
+    digits.any = true;
+    const bool leadingZero = digits.count == 0 && next == '0';
+    if (leadingZero) {
+      if (fraction) {
+        digits.pointExponent = boundedExponent(digits.pointExponent - 1);
+      }
+      continue;
+    }
+    if (!fraction) {
+      digits.pointExponent = boundedExponent(digits.pointExponent + 1);
+    }
+    keepDigit(digits, next);
+  }
+}
+
+// Takes an exponent's sign and digits after its e; false when it has no digit.
+bool takeExponent(std::int64_t& exponent)
+{
+  const bool negative = takeSign();
+  bool any = false;
+  for (int next = peekInput(); isDigit(next); next = peekInput()) {
+    takeInput();
+    any = true;
+    exponent = boundedExponent(exponent * 10 + (next - '0'));
+  }
+  if (negative) {
+    exponent = -exponent;
+  }
+  return any;
+}
+
+// The standard library's correctly rounded conversion of the kept digits, as 0.DIGITSeN.
+double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t exponent)
+{
+  char text[conversionTextMax];
+  char* end = text;
+  if (negative) {
+    *end++ = '-';
+  }
+  *end++ = '0';
+  *end++ = '.';
+  for (int digit = 0; digit < digits.count; ++digit) {
+    *end++ = digits.significant[digit];
+  }
+  if (digits.nonZeroDropped) {
+    *end++ = '1';
+  }
+  *end++ = 'e';
+  // Beyond this bound every value is already infinite or zero.
+  std::int64_t power = boundedExponent(digits.pointExponent + exponent);
+  if (power > conversionExponentLimit) {
+    power = conversionExponentLimit;
+  } else if (power < -conversionExponentLimit) {
+    power = -conversionExponentLimit;
+  }
+  end = std::to_chars(end, text + conversionTextMax - 1, power).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+// An amount is a sign, digits, a point and digits, and an exponent, read as far as they go:
+// what follows is left for the next read, and an item without a digit is no number.
+NumberRead readNumber(double& number)
+{
+  if (!startItem()) {
+    return NumberRead::endOfInput;
+  }
+  const bool negative = takeSign();
+  DecimalDigits digits;
+  takeDigits(digits, false);
+  if (peekInput() == '.') {
+    takeInput();
+    takeDigits(digits, true);
+  }
+  std::int64_t exponent = 0;
+  bool complete = digits.any;
+  if (complete && (peekInput() == 'e' || peekInput() == 'E')) {
+    takeInput();
+    complete = takeExponent(exponent);
+  }
+  if (!complete) {
+    discardItem();
+  }
+  if (!consoleOpen()) {
+    return NumberRead::endOfInput;  // a read failed inside the item
+  }
+  if (!complete) {
+    return NumberRead::notANumber;
+  }
+  const double amount = digits.count == 0 ? (negative ? -0.0 : 0.0)
+                                          : convertDigits(digits, negative, exponent);
+  if (std::isinf(amount)) {
+    if (!negative) {
+      return NumberRead::tooLarge;
+    }
+    // A negative amount of any size is answered as negative.
+    number = std::numeric_limits<double>::lowest();
+    return NumberRead::number;
+  }
+  number = amount;
+  return NumberRead::number;
+}
+
+// A term is a sign and digits, read as far as they go.
+NumberRead readNumber(std::int32_t& number)
+{
+  if (!startItem()) {
+    return NumberRead::endOfInput;
+  }
+  const bool negative = takeSign();
+  // One more than the largest term: enough to tell every term from one too large.
+  constexpr std::int64_t beyondLargest = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  bool any = false;
+  for (int next = peekInput(); isDigit(next); next = peekInput()) {
+    takeInput();
+    any = true;
+    magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargest);
+  }
+  if (!any) {
+    discardItem();
+  }
+  if (!consoleOpen()) {
+    return NumberRead::endOfInput;  // a read failed inside the item
+  }
+  if (!any) {
+    return NumberRead::notANumber;
+  }
+  if (negative) {
+    // A negative term of any size is answered as negative; -2^31 is the lowest there is.
+    number = static_cast<std::int32_t>(-magnitude);
+    return NumberRead::number;
+  }
+  if (magnitude == beyondLargest) {
+    return NumberRead::tooLarge;
+  }
+  number = static_cast<std::int32_t>(magnitude);
+  return NumberRead::number;
+}
