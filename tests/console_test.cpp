@@ -1,8 +1,14 @@
 // The program at a console: prompts shown before each read, write errors, long schedules.
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
@@ -51,6 +57,169 @@ TEST(Console, AFullDiskIsAWriteError)
     const ProgramRun run = runProgram(input, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+  }
+}
+
+// Puts descriptor in place of standard input, in the child that becomes the program.
+void replaceStandardInput(int descriptor)
+{
+  if (descriptor < 0 || dup2(descriptor, STDIN_FILENO) < 0) {
+    _exit(127);
+  }
+  close(descriptor);
+}
+
+// A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is
+// read, the next read fails with EIO, as reads from a terminal that has gone away do.
+void terminalThatGoesAway()
+{
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    _exit(127);
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
+  const std::string typed = "a 600\n";
+  if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
+    _exit(127);
+  }
+  close(slave);
+  replaceStandardInput(master);
+}
+
+TEST(Console, AFailedReadIsAReadError)
+{
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::string output;
+    const char* errors;
+  } cases[] = {
+      {"standard input a directory", [] { replaceStandardInput(open("/", O_RDONLY)); }, menu,
+       "depreciation: read error: Is a directory\n"},
+      {"standard input closed", [] { close(STDIN_FILENO); }, menu,
+       "depreciation: read error: Bad file descriptor\n"},
+      {"standard input open only for writing",
+       [] { replaceStandardInput(open("/dev/null", O_WRONLY)); }, menu,
+       "depreciation: read error: Bad file descriptor\n"},
+      // The line end after the prompt is the one written at the end of input too.
+      {"a terminal gone in the middle of the dialogue", terminalThatGoesAway,
+       menu + pricePrompt + salvagePrompt + "\n", "depreciation: read error: Input/output error\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("", "", {}, row.prepare);
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool addressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Starts a process that sends prefix, filler repeated count times, and suffix down a pipe;
+// returns the pipe's reading end and the writer's process id.
+int sendLongItem(const std::string& prefix, char filler, std::size_t count,
+                 const std::string& suffix, pid_t& writer)
+{
+  int ends[2];
+  if (pipe(ends) != 0) {
+    return -1;
+  }
+  writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    const std::string block(1 << 16, filler);
+    bool sent = write(ends[1], prefix.data(), prefix.size()) >= 0;
+    for (std::size_t left = count; sent && left > 0;) {
+      const std::size_t size = std::min(left, block.size());
+      const ssize_t written = write(ends[1], block.data(), size);
+      sent = written > 0;
+      left -= sent ? static_cast<std::size_t>(written) : 0;
+    }
+    sent = sent && write(ends[1], suffix.data(), suffix.size()) >= 0;
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+// Runs the program with its address space limited, on input from a pipe.
+ProgramRun runWithAddressSpace(rlim_t limit, int input)
+{
+  return runProgram("", "", {}, [limit, input] {
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_AS, &bound) != 0) {
+      _exit(127);
+    }
+    replaceStandardInput(input);
+  });
+}
+
+bool runsWithin(rlim_t limit, const std::string& prefix, char filler, std::size_t count,
+                const std::string& suffix, const std::string& expected)
+{
+  pid_t writer = -1;
+  const int input = sendLongItem(prefix, filler, count, suffix, writer);
+  const ProgramRun run = runWithAddressSpace(limit, input);
+  close(input);
+  waitpid(writer, nullptr, 0);
+  return run.exitStatus == 0 && run.output == expected;
+}
+
+// The smallest address space, to 64 KB, in which the program runs a short schedule.
+rlim_t smallestAddressSpace(const std::string& expected)
+{
+  constexpr rlim_t step = 64 * 1024;
+  rlim_t fails = 0;
+  rlim_t runs = rlim_t{1} << 30;
+  while (runs - fails > step) {
+    const rlim_t middle = fails + (runs - fails) / 2 / step * step;
+    (runsWithin(middle, "a 600 60 3 c", ' ', 0, "", expected) ? runs : fails) = middle;
+  }
+  return runs;
+}
+
+// An item of 10^8 characters is read in the address space of a short schedule and 256 KB:
+// the reader keeps a bounded part of any item.
+TEST(Console, ALongItemIsReadInBoundedMemory)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+  }
+  const std::string schedule = menu + prompts + header +
+                               "1\t$180.00\t$420.00\n2\t$180.00\t$240.00\n3\t$180.00\t$60.00\n" +
+                               menu;
+  const rlim_t limit = smallestAddressSpace(schedule) + 256 * 1024;
+  constexpr std::size_t length = 100000000;
+  // The expected tables worked out by hand: each long item stands for an ordinary figure.
+  const struct {
+    const char* name;
+    std::string prefix;
+    char filler;
+    std::string suffix;
+    std::string expected;
+  } cases[] = {
+      {"a price of 10^8 digits is too large", "a ", '1', " 600 60 3 c",
+       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt +
+           schedule.substr(menu.size() + prompts.size())},
+      {"a salvage value of 0. and zeros before a 1 is 0", "a 600 0.", '0', "1 3 c",
+       menu + prompts + header +
+           "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" + menu},
+      {"a price with an exponent of 10^8 digits", "a 6e", '0', "2 60 3 c", schedule},
+      {"a term of 10^8 digits", "a 600 60 ", '0', "3 c", schedule},
+      {"a word of 10^8 letters is no number", "a ", 'x', " 600 60 3 c",
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt +
+           schedule.substr(menu.size() + prompts.size())},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(runsWithin(limit, row.prefix, row.filler, length, row.suffix, row.expected));
   }
 }
 

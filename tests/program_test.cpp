@@ -163,6 +163,22 @@ TEST(Program, FiguresAskedAgain)
        menu + prompts + termNegative + straightLine600 + menu},
       {"a price too small to tell from zero is zero", "a 1e-400 0 1 c",
        menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
+      {"the smallest subnormal price is a number", "a 4.9e-324 0 1 c",
+       menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
+      {"infinity and not-a-number are words", "a inf nan 600 60 99999999999 3 c",
+       menu + pricePrompt + priceNotANumber + priceNotANumber + salvagePrompt + termPrompt +
+           termTooLarge + straightLine600 + menu},
+      {"after infinity is refused, each figure moves up one item", "b inf 0 1 c",
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + termNotANumber +
+           "\n"},
+      {"hexadecimal is not read: 0x1p4 is 0 and a word", "a 0x1p4 60 3 c",
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + header +
+           "1\t$-20.00\t$20.00\n2\t$-20.00\t$40.00\n3\t$-20.00\t$60.00\n" + menu},
+      {"a price and a term with trailing characters", "a 600abc 60 3.5",
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + straightLine600 +
+           menus(3)},
+      {"the byte 0x1a is a word, not the end of input", "a \x1a 600 60 3 c",
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
   };
   expectDialogues(cases);
 }

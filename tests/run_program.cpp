@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -48,9 +49,22 @@ std::string programPath()
   return DEPRECIATION_PATH;
 }
 
-ProgramRun runProgram(const std::string& input, const std::string& outputPath,
-                      const std::vector<std::string>& arguments)
+std::vector<std::string> programCommand()
 {
+  const char* const command = std::getenv("DEPRECIATION_PROGRAM_COMMAND");
+  if (command == nullptr || *command == '\0') {
+    return {programPath()};
+  }
+  std::istringstream words(command);
+  return {std::istream_iterator<std::string>(words), {}};
+}
+
+ProgramRun runProgram(const std::string& input, const std::string& outputPath,
+                      const std::vector<std::string>& arguments,
+                      const std::function<void()>& prepare)
+{
+  std::vector<std::string> command = programCommand();
+  command.insert(command.end(), arguments.begin(), arguments.end());
   const std::string inputPath = temporaryFile(input);
   const std::string capturedOutput = outputPath.empty() ? temporaryFile("") : outputPath;
   const std::string errorPath = temporaryFile("");
@@ -59,13 +73,15 @@ ProgramRun runProgram(const std::string& input, const std::string& outputPath,
     redirect(inputPath, O_RDONLY, STDIN_FILENO);
     redirect(capturedOutput, O_WRONLY | O_TRUNC, STDOUT_FILENO);
     redirect(errorPath, O_WRONLY | O_TRUNC, STDERR_FILENO);
-    std::string path = programPath();
-    std::vector<char*> argv{path.data()};
-    for (const std::string& argument : arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
+    if (prepare) {
+      prepare();
+    }
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+      argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

@@ -1,6 +1,7 @@
 // Runs the real depreciation executable on a given standard input, for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@ struct ProgramRun {
   int signal = 0;       // the signal that ended the program, or 0
 };
 
-// The path of the executable under test.
+// The path of the executable under test, as built.
 std::string programPath();
 
+// The command that starts the program under test: the words of DEPRECIATION_PROGRAM_COMMAND
+// where that is set (to run another build, say under an emulator), and the built path otherwise.
+std::vector<std::string> programCommand();
+
 // Runs the program with this standard input and these arguments; standard output goes to
-// outputPath when one is given, and is captured otherwise.
+// outputPath when one is given, and is captured otherwise. The child calls prepare, when
+// given, just before the program starts: to change its standard input or its limits.
 ProgramRun runProgram(const std::string& input, const std::string& outputPath = "",
-                      const std::vector<std::string>& arguments = {});
+                      const std::vector<std::string>& arguments = {},
+                      const std::function<void()>& prepare = {});

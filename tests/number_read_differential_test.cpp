@@ -1,0 +1,221 @@
+// The console's number reader against libstdc++'s stream extraction, which it was built to match.
+#include <bit>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <istream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/console.hpp"
+
+namespace {
+
+// The blanks of the "C" locale.
+bool isBlank(int character)
+{
+  return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
+void discardItem(std::istream& input)
+{
+  while (input.peek() != std::istream::traits_type::eof() && !isBlank(input.peek())) {
+    input.ignore();
+  }
+}
+
+// The reading the console did with stream extraction: a failed extraction leaves the largest
+// value, with its sign, for a number out of range, and 0 for an item that is not a number.
+template <typename Number, typename Wide>
+NumberRead extract(std::istream& input, Number& number)
+{
+  input >> std::ws;
+  if (input.peek() == std::istream::traits_type::eof()) {
+    return NumberRead::endOfInput;
+  }
+  Wide wide = 0;
+  const bool extracted = static_cast<bool>(input >> wide);
+  input.clear(input.rdstate() & std::ios_base::eofbit);
+  const bool outOfRange =
+      wide == std::numeric_limits<Wide>::max() || wide == std::numeric_limits<Wide>::lowest();
+  if (!extracted && !outOfRange) {
+    discardItem(input);
+    return NumberRead::notANumber;
+  }
+  if (wide > static_cast<Wide>(std::numeric_limits<Number>::max()) ||
+      (!extracted && wide > 0)) {
+    return NumberRead::tooLarge;
+  }
+  number = wide < static_cast<Wide>(std::numeric_limits<Number>::lowest())
+               ? std::numeric_limits<Number>::lowest()
+               : static_cast<Number>(wide);
+  return NumberRead::number;
+}
+
+std::string unreadPart(std::istream& input)
+{
+  input.clear();
+  return {std::istreambuf_iterator<char>(input), {}};
+}
+
+template <typename Number>
+std::uint64_t bitsOf(Number number)
+{
+  if constexpr (std::is_same_v<Number, double>) {
+    return std::bit_cast<std::uint64_t>(number);
+  } else {
+    return static_cast<std::uint64_t>(number);
+  }
+}
+
+// Compares outcome, value to the bit and what is left unread; false after a reported mismatch.
+template <typename Number, typename Wide>
+bool agree(const std::string& item)
+{
+  std::istringstream byScanner(item);
+  std::ostringstream output;
+  bindConsole(byScanner, output);
+  Number scanned{};
+  const NumberRead scannerOutcome = readNumber(scanned);
+
+  std::istringstream byStream(item);
+  Number extracted{};
+  const NumberRead streamOutcome = extract<Number, Wide>(byStream, extracted);
+
+  const bool same = scannerOutcome == streamOutcome &&
+                    (scannerOutcome != NumberRead::number ||
+                     bitsOf(scanned) == bitsOf(extracted)) &&
+                    unreadPart(byScanner) == unreadPart(byStream);
+  if (!same) {
+    ADD_FAILURE() << "[" << item.substr(0, 80) << "]: the scanner read " << scanned
+                  << " as outcome " << static_cast<int>(scannerOutcome) << ", the stream "
+                  << extracted << " as outcome " << static_cast<int>(streamOutcome);
+  }
+  return same;
+}
+
+bool builtWithLibstdcxx()
+{
+#if defined(__GLIBCXX__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Items where the two could part: incomplete forms, limits, ties and items longer than the
+// digits the scanner keeps.
+std::vector<std::string> hardAmounts()
+{
+  const std::string tie = "9007199254740993";  // halfway between 2^53 and 2^53 + 2
+  const std::string zeros(900, '0');
+  return {"",
+          "-",
+          "+",
+          ".",
+          "-.",
+          ".5",
+          "5.",
+          "-.5e-3",
+          "+.e1",
+          "e5",
+          "1e",
+          "1e+",
+          "1e-x",
+          "1E5",
+          "1e5e",
+          "1e5.5",
+          "1.2.3",
+          "00012.500",
+          "0x1p4",
+          "inf",
+          "nan",
+          "-inf",
+          "1e400",
+          "-1e400",
+          "1e-400",
+          "-1e-400",
+          "-0",
+          "4.9e-324",
+          "2.4703282292062327e-324",
+          "2.4703282292062328e-324",
+          "1.7976931348623157e308",
+          "1.7976931348623158e308",
+          "1.7976931348623159e308",
+          "123abc",
+          "12e3x 4",
+          tie,
+          tie + "." + zeros,
+          tie + "." + zeros + "1",
+          "0." + zeros + "1e902",
+          "0." + std::string(100000, '0') + "1e100001",
+          std::string(100000, '9'),
+          "1e" + std::string(100000, '0') + "5",
+          "1e-" + std::string(100000, '9'),
+          "0.0000000000000000000000000000000000000000001e43"};
+}
+
+std::vector<std::string> hardTerms()
+{
+  return {"",         "-",          "+",           "3",           "-0",           "007",
+          "0x10",     "3.5",        "1e3",         "2147483647",  "2147483648",   "-2147483648",
+          "-2147483649", "99999999999999999999", "-99999999999999999999", "+-3", "12abc 4",
+          std::string(100000, '9'), "-" + std::string(100000, '9')};
+}
+
+// Random items from the characters that matter, with a fixed seed so a failure can be rerun.
+std::vector<std::string> randomItems()
+{
+  constexpr char alphabet[] = "0123456789000111999+-..eExabn \t";
+  std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+  std::uniform_int_distribution<std::size_t> length(0, 14);
+  std::uniform_int_distribution<std::size_t> character(0, sizeof alphabet - 2);
+  std::vector<std::string> items(200000);
+  for (std::string& item : items) {
+    for (std::size_t left = length(random); left > 0; --left) {
+      item.push_back(alphabet[character(random)]);
+    }
+  }
+  return items;
+}
+
+template <typename Number, typename Wide>
+void expectAgreement(const std::vector<std::string>& items)
+{
+  int mismatches = 0;
+  for (const std::string& item : items) {
+    if (!agree<Number, Wide>(item) && ++mismatches == 10) {
+      return;
+    }
+  }
+}
+
+TEST(NumberReadDifferential, AmountsOnHardItems)
+{
+  if (!builtWithLibstdcxx()) {
+    GTEST_SKIP() << "the reference is libstdc++'s extraction";
+  }
+  expectAgreement<double, double>(hardAmounts());
+}
+
+TEST(NumberReadDifferential, TermsOnHardItems)
+{
+  if (!builtWithLibstdcxx()) {
+    GTEST_SKIP() << "the reference is libstdc++'s extraction";
+  }
+  expectAgreement<std::int32_t, long long>(hardTerms());
+}
+
+TEST(NumberReadDifferential, RandomItems)
+{
+  if (!builtWithLibstdcxx()) {
+    GTEST_SKIP() << "the reference is libstdc++'s extraction";
+  }
+  const std::vector<std::string> items = randomItems();
+  expectAgreement<double, double>(items);
+  expectAgreement<std::int32_t, long long>(items);
+}
+
+}  // namespace
