@@ -82,8 +82,8 @@ void writeText(std::string_view text)
   if (writeError != 0) {
     return;
   }
-  writeError = boundOutput != nullptr ? writeToStream(*boundOutput, text)
-                                      : writeStandardOutput(text);
+  writeError =
+      boundOutput != nullptr ? writeToStream(*boundOutput, text) : writeStandardOutput(text);
 }
 
 void writeLine(std::string_view text)

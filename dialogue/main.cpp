@@ -1,7 +1,8 @@
 // The program's entry: the dialogue on standard input and output, and its exit status.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <system_error>
 
 #include "dialogue/console.hpp"
 #include "dialogue/menu.hpp"
@@ -10,7 +11,8 @@ namespace {
 
 void reportError(const char* what, int error)
 {
-  (void)std::fprintf(stderr, "depreciation: %s error: %s\n", what, std::strerror(error));
+  const std::string reason = std::generic_category().message(error);
+  (void)std::fprintf(stderr, "depreciation: %s error: %s\n", what, reason.c_str());
 }
 
 // Reports a failed read or write, so that lost input or output never ends as if all was well.

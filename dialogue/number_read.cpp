@@ -157,8 +157,8 @@ NumberRead readNumber(double& number)
   if (!complete) {
     return NumberRead::notANumber;
   }
-  const double amount = digits.count == 0 ? (negative ? -0.0 : 0.0)
-                                          : convertDigits(digits, negative, exponent);
+  const double amount =
+      digits.count == 0 ? (negative ? -0.0 : 0.0) : convertDigits(digits, negative, exponent);
   if (std::isinf(amount)) {
     if (!negative) {
       return NumberRead::tooLarge;

@@ -28,8 +28,7 @@ int writeStandardOutput(std::string_view text)
 {
 #if defined(_WIN32)
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return errno != 0 ? errno : EIO;
   }
   return 0;

@@ -175,7 +175,7 @@ bool runsWithin(rlim_t limit, const std::string& prefix, char filler, std::size_
 // The smallest address space, to 64 KB, in which the program runs a short schedule.
 rlim_t smallestAddressSpace(const std::string& expected)
 {
-  constexpr rlim_t step = 64 * 1024;
+  constexpr rlim_t step = rlim_t{64} * 1024;
   rlim_t fails = 0;
   rlim_t runs = rlim_t{1} << 30;
   while (runs - fails > step) {
@@ -195,7 +195,7 @@ TEST(Console, ALongItemIsReadInBoundedMemory)
   const std::string schedule = menu + prompts + header +
                                "1\t$180.00\t$420.00\n2\t$180.00\t$240.00\n3\t$180.00\t$60.00\n" +
                                menu;
-  const rlim_t limit = smallestAddressSpace(schedule) + 256 * 1024;
+  const rlim_t limit = smallestAddressSpace(schedule) + rlim_t{256} * 1024;
   constexpr std::size_t length = 100000000;
   // The expected tables worked out by hand: each long item stands for an ordinary figure.
   const struct {
@@ -209,8 +209,8 @@ TEST(Console, ALongItemIsReadInBoundedMemory)
        menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt +
            schedule.substr(menu.size() + prompts.size())},
       {"a salvage value of 0. and zeros before a 1 is 0", "a 600 0.", '0', "1 3 c",
-       menu + prompts + header +
-           "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" + menu},
+       menu + prompts + header + "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" +
+           menu},
       {"a price with an exponent of 10^8 digits", "a 6e", '0', "2 60 3 c", schedule},
       {"a term of 10^8 digits", "a 600 60 ", '0', "3 c", schedule},
       {"a word of 10^8 letters is no number", "a ", 'x', " 600 60 3 c",

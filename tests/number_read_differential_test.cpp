@@ -44,8 +44,7 @@ NumberRead extract(std::istream& input, Number& number)
     discardItem(input);
     return NumberRead::notANumber;
   }
-  if (wide > static_cast<Wide>(std::numeric_limits<Number>::max()) ||
-      (!extracted && wide > 0)) {
+  if (wide > static_cast<Wide>(std::numeric_limits<Number>::max()) || (!extracted && wide > 0)) {
     return NumberRead::tooLarge;
   }
   number = wide < static_cast<Wide>(std::numeric_limits<Number>::lowest())
@@ -84,10 +83,10 @@ bool agree(const std::string& item)
   Number extracted{};
   const NumberRead streamOutcome = extract<Number, Wide>(byStream, extracted);
 
-  const bool same = scannerOutcome == streamOutcome &&
-                    (scannerOutcome != NumberRead::number ||
-                     bitsOf(scanned) == bitsOf(extracted)) &&
-                    unreadPart(byScanner) == unreadPart(byStream);
+  const bool same =
+      scannerOutcome == streamOutcome &&
+      (scannerOutcome != NumberRead::number || bitsOf(scanned) == bitsOf(extracted)) &&
+      unreadPart(byScanner) == unreadPart(byStream);
   if (!same) {
     ADD_FAILURE() << "[" << item.substr(0, 80) << "]: the scanner read " << scanned
                   << " as outcome " << static_cast<int>(scannerOutcome) << ", the stream "
@@ -159,10 +158,25 @@ std::vector<std::string> hardAmounts()
 
 std::vector<std::string> hardTerms()
 {
-  return {"",         "-",          "+",           "3",           "-0",           "007",
-          "0x10",     "3.5",        "1e3",         "2147483647",  "2147483648",   "-2147483648",
-          "-2147483649", "99999999999999999999", "-99999999999999999999", "+-3", "12abc 4",
-          std::string(100000, '9'), "-" + std::string(100000, '9')};
+  return {"",
+          "-",
+          "+",
+          "3",
+          "-0",
+          "007",
+          "0x10",
+          "3.5",
+          "1e3",
+          "2147483647",
+          "2147483648",
+          "-2147483648",
+          "-2147483649",
+          "99999999999999999999",
+          "-99999999999999999999",
+          "+-3",
+          "12abc 4",
+          std::string(100000, '9'),
+          "-" + std::string(100000, '9')};
 }
 
 // Random items from the characters that matter, with a fixed seed so a failure can be rerun.

@@ -169,8 +169,7 @@ TEST(Program, FiguresAskedAgain)
        menu + pricePrompt + priceNotANumber + priceNotANumber + salvagePrompt + termPrompt +
            termTooLarge + straightLine600 + menu},
       {"after infinity is refused, each figure moves up one item", "b inf 0 1 c",
-       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + termNotANumber +
-           "\n"},
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + termNotANumber + "\n"},
       {"hexadecimal is not read: 0x1p4 is 0 and a word", "a 0x1p4 60 3 c",
        menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + header +
            "1\t$-20.00\t$20.00\n2\t$-20.00\t$40.00\n3\t$-20.00\t$60.00\n" + menu},

@@ -51,7 +51,9 @@ std::string programPath()
 
 std::vector<std::string> programCommand()
 {
-  const char* const command = std::getenv("DEPRECIATION_PROGRAM_COMMAND");
+  // Read before any test starts a thread.
+  const char* const command =
+      std::getenv("DEPRECIATION_PROGRAM_COMMAND");  // NOLINT(concurrency-mt-unsafe)
   if (command == nullptr || *command == '\0') {
     return {programPath()};
   }
@@ -77,6 +79,7 @@ ProgramRun runProgram(const std::string& input, const std::string& outputPath,
       prepare();
     }
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) {
       argv.push_back(word.data());
     }
