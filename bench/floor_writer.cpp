@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv)
 {
-  // A row of the mean length of the benchmark's rows, 21 characters.
+  // A row of the mean length of the long tables' rows, 21 characters; the count of writes comes
+  // first.
   constexpr std::string_view row = "500000\t$90.00\t$60.00\n";
   const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000000;
   for (long written = 0; written < rows; ++written) {

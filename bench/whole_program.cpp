@@ -1,14 +1,16 @@
 // Whole-program benchmark: depreciation against the straightforward program and the floor.
 //
 // Usage: whole_program DEPRECIATION PLAIN FLOOR [ROUNDS]
-// Each round runs the three programs in turn with output to /dev/null; the report gives the
-// median times, the median of each round's ratios and the peak memory of depreciation.
+// Two workloads: two long tables, and many short schedules. Each round runs the three programs
+// in turn on one workload with output to /dev/null; the report gives the median times, the
+// median of each round's ratios and the peak memory of depreciation.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int rowsPerMethod = 1000000;
+constexpr long shortSchedules = 200000;
 
 struct Measurement {
   double seconds = 0;
@@ -66,12 +69,75 @@ double median(std::vector<double> values)
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::string writeInput(const std::string& name, int term)
+// Two long tables: a straight-line and a sum-of-digits schedule of the given term.
+std::string writeLongTables(const std::string& name, int term)
 {
   std::string path = "/tmp/depreciation-bench-" + name;
   const std::string years = std::to_string(term);
   std::ofstream(path) << "a 600 60 " << years << "\nb 600 60 " << years << "\nc\n";
   return path;
+}
+
+// Many short schedules, each with a random method letter, price, salvage value and term of 1 to
+// 5 years, from a fixed seed; counts the flushed writes that depreciation makes for them.
+std::string writeShortSchedules(long& writes)
+{
+  std::string path = "/tmp/depreciation-bench-short";
+  std::ofstream input(path);
+  std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+  std::uniform_int_distribution<int> letter(0, 3);
+  std::uniform_int_distribution<long> priceCents(10000, 100000000);
+  std::uniform_int_distribution<long> salvageCents(0, 10000);
+  std::uniform_int_distribution<int> term(1, 5);
+  constexpr const char* letters = "aAbB";
+  writes = 4;  // the last menu
+  for (long schedule = 0; schedule < shortSchedules; ++schedule) {
+    const long price = priceCents(random);
+    const long salvage = salvageCents(random);
+    const int years = term(random);
+    char line[64];
+    (void)std::snprintf(line, sizeof line, "%c %ld.%02ld %ld.%02ld %d\n", letters[letter(random)],
+                        price / 100, price % 100, salvage / 100, salvage % 100, years);
+    input << line;
+    writes += 4 + 3 + 1 + years;  // the menu, the prompts, the header and the rows
+  }
+  input << "c\n";
+  return path;
+}
+
+// Runs the three programs on one workload, rounds times, and prints the medians and ratios.
+bool compare(const char* workload, const std::string& input, const std::vector<std::string>& ours,
+             const std::vector<std::string>& plain, const std::vector<std::string>& floor,
+             long rounds, double plainTarget, double floorTarget, long& peakKilobytes)
+{
+  std::vector<double> ourTimes;
+  std::vector<double> plainTimes;
+  std::vector<double> floorTimes;
+  std::vector<double> toPlain;
+  std::vector<double> toFloor;
+  for (long round = 0; round < rounds; ++round) {
+    Measurement a;
+    Measurement b;
+    Measurement c;
+    if (!run(ours, input, a) || !run(plain, input, b) || !run(floor, input, c)) {
+      return false;
+    }
+    ourTimes.push_back(a.seconds);
+    plainTimes.push_back(b.seconds);
+    floorTimes.push_back(c.seconds);
+    toPlain.push_back(a.seconds / b.seconds);
+    toFloor.push_back(a.seconds / c.seconds);
+    peakKilobytes = std::max(peakKilobytes, a.peakKilobytes);
+  }
+  std::printf("%s, %ld rounds\n", workload, rounds);
+  std::printf("  depreciation             %8.3f s (median)\n", median(ourTimes));
+  std::printf("  straightforward program  %8.3f s (median)\n", median(plainTimes));
+  std::printf("  floor, one ready write   %8.3f s (median)\n", median(floorTimes));
+  std::printf("  depreciation / straightforward  %6.3f (median ratio, target <= %.2f)\n",
+              median(toPlain), plainTarget);
+  std::printf("  depreciation / floor            %6.3f (median ratio, target <= %.2f)\n",
+              median(toFloor), floorTarget);
+  return true;
 }
 
 }  // namespace
@@ -83,49 +149,37 @@ int main(int argc, char** argv)
     return EXIT_FAILURE;
   }
   const long rounds = argc > 4 ? std::max(5L, std::strtol(argv[4], nullptr, 10)) : 5L;
-  const std::string largeInput = writeInput("large", rowsPerMethod);
-  const std::string smallInput = writeInput("small", 5);
-  const std::vector<std::string> depreciation{argv[1]};
+  const std::vector<std::string> ours{argv[1]};
   const std::vector<std::string> plain{argv[2]};
-  const std::vector<std::string> floor{argv[3], std::to_string(2 * rowsPerMethod)};
 
-  std::vector<double> ours;
-  std::vector<double> plainTimes;
-  std::vector<double> floorTimes;
-  std::vector<double> toPlain;
-  std::vector<double> toFloor;
-  long peakLarge = 0;
-  for (long round = 0; round < rounds; ++round) {
-    Measurement a;
-    Measurement b;
-    Measurement c;
-    if (!run(depreciation, largeInput, a) || !run(plain, largeInput, b) ||
-        !run(floor, largeInput, c)) {
-      return EXIT_FAILURE;
-    }
-    ours.push_back(a.seconds);
-    plainTimes.push_back(b.seconds);
-    floorTimes.push_back(c.seconds);
-    toPlain.push_back(a.seconds / b.seconds);
-    toFloor.push_back(a.seconds / c.seconds);
-    peakLarge = std::max(peakLarge, a.peakKilobytes);
-  }
-  Measurement small;
-  if (!run(depreciation, smallInput, small)) {
+  const std::string longTables = writeLongTables("long", rowsPerMethod);
+  const std::vector<std::string> longFloor{argv[3], std::to_string(2 * rowsPerMethod)};
+  long peakLong = 0;
+  const std::string longWorkload = std::to_string(rowsPerMethod) + " straight-line and " +
+                                   std::to_string(rowsPerMethod) + " sum-of-digits rows";
+  if (!compare(longWorkload.c_str(), longTables, ours, plain, longFloor, rounds, 0.30, 1.20,
+               peakLong)) {
     return EXIT_FAILURE;
   }
-  const long peakSmall = small.peakKilobytes;
 
-  std::printf("%d straight-line and %d sum-of-digits rows to /dev/null, %ld rounds\n",
-              rowsPerMethod, rowsPerMethod, rounds);
-  std::printf("  depreciation             %8.3f s (median)\n", median(ours));
-  std::printf("  straightforward program  %8.3f s (median)\n", median(plainTimes));
-  std::printf("  floor, one write a row   %8.3f s (median)\n", median(floorTimes));
-  std::printf("  depreciation / straightforward  %6.3f (median ratio, target <= 0.35)\n",
-              median(toPlain));
-  std::printf("  depreciation / floor            %6.3f (median ratio, target <= 1.25)\n",
-              median(toFloor));
-  std::printf("  peak memory of depreciation: %ld KB at 10 rows, %ld KB at %d rows (%+ld KB)\n",
-              peakSmall, peakLarge, 2 * rowsPerMethod, peakLarge - peakSmall);
+  long writes = 0;
+  const std::string shortInput = writeShortSchedules(writes);
+  const std::vector<std::string> shortFloor{argv[3], std::to_string(writes)};
+  long peakShort = 0;
+  const std::string shortWorkload = std::to_string(shortSchedules) + " short schedules (" +
+                                    std::to_string(writes) + " flushed writes)";
+  if (!compare(shortWorkload.c_str(), shortInput, ours, plain, shortFloor, rounds, 0.45, 1.35,
+               peakShort)) {
+    return EXIT_FAILURE;
+  }
+
+  Measurement small;
+  if (!run(ours, writeLongTables("small", 5), small)) {
+    return EXIT_FAILURE;
+  }
+  std::printf(
+      "peak memory of depreciation: %ld KB at 10 rows, %ld KB at %d rows (%+ld KB), "
+      "%ld KB on the short schedules\n",
+      small.peakKilobytes, peakLong, 2 * rowsPerMethod, peakLong - small.peakKilobytes, peakShort);
   return EXIT_SUCCESS;
 }

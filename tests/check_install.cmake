@@ -5,8 +5,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed with status ${status}")
 endif()
-if(NOT EXISTS ${PREFIX}/share/man/man1/depreciation.1)
-  message(FATAL_ERROR "share/man/man1/depreciation.1 is missing under ${PREFIX}")
+if(NOT EXISTS ${PREFIX}/share/man/man1/depreciation.1.gz)
+  message(FATAL_ERROR "share/man/man1/depreciation.1.gz is missing under ${PREFIX}")
 endif()
 execute_process(COMMAND ${PREFIX}/bin/depreciation INPUT_FILE /dev/null
                 RESULT_VARIABLE status OUTPUT_VARIABLE output)
