@@ -115,6 +115,7 @@ bool compare(const char* workload, const std::string& input, const std::vector<s
   std::vector<double> floorTimes;
   std::vector<double> toPlain;
   std::vector<double> toFloor;
+  std::vector<double> floorToPlain;
   for (long round = 0; round < rounds; ++round) {
     Measurement a;
     Measurement b;
@@ -127,6 +128,7 @@ bool compare(const char* workload, const std::string& input, const std::vector<s
     floorTimes.push_back(c.seconds);
     toPlain.push_back(a.seconds / b.seconds);
     toFloor.push_back(a.seconds / c.seconds);
+    floorToPlain.push_back(c.seconds / b.seconds);
     peakKilobytes = std::max(peakKilobytes, a.peakKilobytes);
   }
   std::printf("%s, %ld rounds\n", workload, rounds);
@@ -137,6 +139,9 @@ bool compare(const char* workload, const std::string& input, const std::vector<s
               median(toPlain), plainTarget);
   std::printf("  depreciation / floor            %6.3f (median ratio, target <= %.2f)\n",
               median(toFloor), floorTarget);
+  // As every program here writes each line at once, no one can go below this.
+  std::printf("  floor / straightforward         %6.3f (median ratio, the least reachable)\n",
+              median(floorToPlain));
   return true;
 }
 

@@ -1,7 +1,6 @@
 // The console: reading white-space-separated items and writing flushed lines and prompts.
 #include "dialogue/console.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <streambuf>
@@ -89,11 +88,11 @@ void writeText(std::string_view text)
 void writeLine(std::string_view text)
 {
   // The line and its line end go out together, as one write.
-  std::array<char, 256> line{};
-  if (text.size() < line.size()) {
-    std::memcpy(line.data(), text.data(), text.size());
+  char line[256];
+  if (text.size() < sizeof line) {
+    std::memcpy(line, text.data(), text.size());
     line[text.size()] = '\n';
-    writeText(std::string_view(line.data(), text.size() + 1));
+    writeText(std::string_view(line, text.size() + 1));
   } else {
     writeText(text);
     writeText("\n");

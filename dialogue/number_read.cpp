@@ -97,9 +97,42 @@ bool takeExponent(std::int64_t& exponent)
   return any;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int exactPowerMax = 22;
+// Whole numbers of this many digits are exact in a double.
+constexpr int exactDigitsMax = 15;
+
+// The value of a few digits times a small power of ten, when one multiplication or division
+// of two exact doubles gives it correctly rounded: the usual case, without the general
+// conversion's cost. False when the amount needs that conversion.
+bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& value)
+{
+  if (digits.count > exactDigitsMax || digits.nonZeroDropped) {
+    return false;
+  }
+  const std::int64_t power = digits.pointExponent + exponent - digits.count;
+  if (power < -exactPowerMax || power > exactPowerMax) {
+    return false;
+  }
+  std::int64_t whole = 0;
+  for (int digit = 0; digit < digits.count; ++digit) {
+    whole = whole * 10 + (digits.significant[digit] - '0');
+  }
+  const auto exact = static_cast<double>(whole);
+  value = power >= 0 ? exact * exactPowersOfTen[power] : exact / exactPowersOfTen[-power];
+  return true;
+}
+
 // The standard library's correctly rounded conversion of the kept digits, as 0.DIGITSeN.
 double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t exponent)
 {
+  double value = 0.0;
+  if (convertExactly(digits, exponent, value)) {
+    return negative ? -value : value;
+  }
   char text[conversionTextMax];
   char* end = text;
   if (negative) {
