@@ -1,5 +1,6 @@
 // Reading the price, the salvage value and the term: numbers scanned a character at a time.
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,18 +39,16 @@ bool takeSign()
 
 std::int64_t boundedExponent(std::int64_t exponent)
 {
-  return exponent < -exponentLimit ? -exponentLimit
-                                   : (exponent > exponentLimit ? exponentLimit : exponent);
+  return std::clamp(exponent, -exponentLimit, exponentLimit);
 }
 
-// The digits of an amount as it is scanned: its significant digits up to the limit, whether
-// a digit past them is not zero, and the power of ten of the point before the first of them.
+// The digits of an amount as it is scanned, standing for 0.DIGITS times 10^pointExponent.
 struct DecimalDigits {
-  char significant[significantDigitsKept];
+  char significant[significantDigitsKept];  // from the first that is not zero, up to the limit
   int count = 0;
-  bool nonZeroDropped = false;
+  bool nonZeroDropped = false;  // a digit past the limit is not zero
   std::int64_t pointExponent = 0;
-  bool any = false;
+  bool any = false;  // a digit, zero or not, was read
 };
 
 void keepDigit(DecimalDigits& digits, int digit)
@@ -110,7 +109,8 @@ constexpr int exactDigitsMax = 15;
 // conversion's cost. False when the amount needs that conversion.
 bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& value)
 {
-  if (digits.count > exactDigitsMax || digits.nonZeroDropped) {
+  // Arithmetic in a wider type than double would round twice.
+  if (FLT_EVAL_METHOD != 0 || digits.count > exactDigitsMax || digits.nonZeroDropped) {
     return false;
   }
   const std::int64_t power = digits.pointExponent + exponent - digits.count;
@@ -148,14 +148,11 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   }
   *end++ = 'e';
   // Beyond this bound every value is already infinite or zero.
-  std::int64_t power = boundedExponent(digits.pointExponent + exponent);
-  if (power > conversionExponentLimit) {
-    power = conversionExponentLimit;
-  } else if (power < -conversionExponentLimit) {
-    power = -conversionExponentLimit;
-  }
+  const std::int64_t power = std::clamp(digits.pointExponent + exponent, -conversionExponentLimit,
+                                        conversionExponentLimit);
   end = std::to_chars(end, text + conversionTextMax - 1, power).ptr;
   *end = '\0';
+  // The program never leaves the "C" locale, so strtod reads the point as the decimal point.
   return std::strtod(text, nullptr);
 }
 
