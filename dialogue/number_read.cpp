@@ -156,6 +156,24 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return std::strtod(text, nullptr);
 }
 
+// Gives the outcome of a scanned item unless it holds a number: an item that is no number is
+// discarded, and a read that failed inside the item ends the input.
+bool endsWithoutNumber(bool isNumber, NumberRead& outcome)
+{
+  if (!isNumber) {
+    discardItem();
+  }
+  if (!consoleOpen()) {
+    outcome = NumberRead::endOfInput;
+    return true;
+  }
+  if (!isNumber) {
+    outcome = NumberRead::notANumber;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // An amount is a sign, digits, a point and digits, and an exponent, read as far as they go:
@@ -178,14 +196,9 @@ NumberRead readNumber(double& number)
     takeInput();
     complete = takeExponent(exponent);
   }
-  if (!complete) {
-    discardItem();
-  }
-  if (!consoleOpen()) {
-    return NumberRead::endOfInput;  // a read failed inside the item
-  }
-  if (!complete) {
-    return NumberRead::notANumber;
+  NumberRead outcome{};
+  if (endsWithoutNumber(complete, outcome)) {
+    return outcome;
   }
   const double amount =
       digits.count == 0 ? (negative ? -0.0 : 0.0) : convertDigits(digits, negative, exponent);
@@ -217,14 +230,9 @@ NumberRead readNumber(std::int32_t& number)
     any = true;
     magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargest);
   }
-  if (!any) {
-    discardItem();
-  }
-  if (!consoleOpen()) {
-    return NumberRead::endOfInput;  // a read failed inside the item
-  }
-  if (!any) {
-    return NumberRead::notANumber;
+  NumberRead outcome{};
+  if (endsWithoutNumber(any, outcome)) {
+    return outcome;
   }
   if (negative) {
     // A negative term of any size is answered as negative; -2^31 is the lowest there is.
