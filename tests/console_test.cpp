@@ -66,7 +66,10 @@ void replaceStandardInput(int descriptor)
   if (descriptor < 0 || dup2(descriptor, STDIN_FILENO) < 0) {
     _exit(127);
   }
-  close(descriptor);
+  // Where the descriptor given was already standard input, it must stay open.
+  if (descriptor != STDIN_FILENO) {
+    close(descriptor);
+  }
 }
 
 // A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is

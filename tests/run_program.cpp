@@ -39,7 +39,10 @@ void redirect(const std::string& path, int flags, int target)
   if (descriptor < 0 || dup2(descriptor, target) < 0) {
     _exit(127);
   }
-  close(descriptor);
+  // Where the descriptor given was already the target, it must stay open.
+  if (descriptor != target) {
+    close(descriptor);
+  }
 }
 
 }  // namespace
