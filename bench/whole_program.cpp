@@ -157,26 +157,33 @@ int main(int argc, char** argv)
   const std::vector<std::string> ours{argv[1]};
   const std::vector<std::string> plain{argv[2]};
 
-  const std::string longTables = writeLongTables("long", rowsPerMethod);
-  const std::vector<std::string> longFloor{argv[3], std::to_string(2 * rowsPerMethod)};
-  long peakLong = 0;
-  const std::string longWorkload = std::to_string(rowsPerMethod) + " straight-line and " +
-                                   std::to_string(rowsPerMethod) + " sum-of-digits rows";
-  if (!compare(longWorkload.c_str(), longTables, ours, plain, longFloor, rounds, 0.30, 1.20,
-               peakLong)) {
-    return EXIT_FAILURE;
-  }
-
   long writes = 0;
   const std::string shortInput = writeShortSchedules(writes);
-  const std::vector<std::string> shortFloor{argv[3], std::to_string(writes)};
-  long peakShort = 0;
-  const std::string shortWorkload = std::to_string(shortSchedules) + " short schedules (" +
-                                    std::to_string(writes) + " flushed writes)";
-  if (!compare(shortWorkload.c_str(), shortInput, ours, plain, shortFloor, rounds, 0.45, 1.35,
-               peakShort)) {
-    return EXIT_FAILURE;
+  const struct {
+    std::string name;
+    std::string input;
+    long floorWrites;
+    double plainTarget;
+    double floorTarget;
+  } workloads[] = {
+      {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
+           " sum-of-digits rows",
+       writeLongTables("long", rowsPerMethod), 2L * rowsPerMethod, 0.30, 1.20},
+      {std::to_string(shortSchedules) + " short schedules (" + std::to_string(writes) +
+           " flushed writes)",
+       shortInput, writes, 0.45, 1.35},
+  };
+  long peaks[2] = {0, 0};
+  for (std::size_t workload = 0; workload < 2; ++workload) {
+    const auto& measured = workloads[workload];
+    const std::vector<std::string> floor{argv[3], std::to_string(measured.floorWrites)};
+    if (!compare(measured.name.c_str(), measured.input, ours, plain, floor, rounds,
+                 measured.plainTarget, measured.floorTarget, peaks[workload])) {
+      return EXIT_FAILURE;
+    }
   }
+  const long peakLong = peaks[0];
+  const long peakShort = peaks[1];
 
   Measurement small;
   if (!run(ours, writeLongTables("small", 5), small)) {
