@@ -185,9 +185,16 @@ int main(int argc, char** argv)
   const long peakLong = peaks[0];
   const long peakShort = peaks[1];
 
+  // The highest of as many runs as the workloads had, as their peaks are: one run's peak wanders
+  // by a few hundred KB with what the loader happens to touch.
+  const std::string smallInput = writeLongTables("small", 5);
   Measurement small;
-  if (!run(ours, writeLongTables("small", 5), small)) {
-    return EXIT_FAILURE;
+  for (long round = 0; round < rounds; ++round) {
+    Measurement once;
+    if (!run(ours, smallInput, once)) {
+      return EXIT_FAILURE;
+    }
+    small.peakKilobytes = std::max(small.peakKilobytes, once.peakKilobytes);
   }
   std::printf(
       "peak memory of depreciation: %ld KB at 10 rows, %ld KB at %d rows (%+ld KB), "
