@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialogue/console.hpp"
+#include "dialogue/number_read.hpp"
 
 namespace {
 

@@ -13,9 +13,10 @@ namespace {
 // The bound streams' buffers; none means the process's standard input or output.
 std::streambuf* boundInput = nullptr;
 std::streambuf* boundOutput = nullptr;
-// The character that peekInput read from standard input and nobody has taken yet.
-int pendingInput = noInput;
-bool inputPending = false;
+// Standard input is read a block at a time into here; a terminal gives a line a block.
+unsigned char inputBlock[std::size_t{1} << 16];
+// Once standard input has ended or failed it is not read again, as stdio's end of file stays.
+bool standardInputDone = false;
 bool inputEnded = false;
 int readError = 0;
 int writeError = 0;
@@ -24,7 +25,9 @@ void openConsole(std::streambuf* input, std::streambuf* output)
 {
   boundInput = input;
   boundOutput = output;
-  inputPending = false;
+  inputNext = inputBlock;
+  inputEnd = inputBlock;
+  standardInputDone = false;
   inputEnded = false;
   readError = 0;
   writeError = 0;
@@ -78,7 +81,8 @@ int consoleReadError()
 
 void writeText(std::string_view text)
 {
-  if (writeError != 0) {
+  // After a failure nothing more is written, so that the first failure is the one reported.
+  if (readError != 0 || writeError != 0) {
     return;
   }
   writeError =
@@ -99,7 +103,7 @@ void writeLine(std::string_view text)
   }
 }
 
-int peekInput()
+int peekInputSlowly()
 {
   if (boundInput != nullptr) {
     const auto next = boundInput->sgetc();
@@ -107,19 +111,24 @@ int peekInput()
                ? noInput
                : next;
   }
-  if (!inputPending) {
-    pendingInput = readStandardInput(readError);
-    inputPending = true;
+  if (standardInputDone) {
+    return noInput;
   }
-  return pendingInput;
+  const std::size_t size = readStandardInput(inputBlock, sizeof inputBlock, readError);
+  if (size == 0) {
+    standardInputDone = true;
+    return noInput;
+  }
+  inputNext = inputBlock;
+  inputEnd = inputBlock + size;
+  return *inputNext;
 }
 
-void takeInput()
+void takeInputSlowly()
 {
+  // Standard input's characters are all taken from the block; this is the end or a stream.
   if (boundInput != nullptr) {
     boundInput->sbumpc();
-  } else {
-    inputPending = false;
   }
 }
 

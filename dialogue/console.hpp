@@ -1,18 +1,9 @@
 // The console: reading white-space-separated items and writing flushed lines and prompts.
 #pragma once
 
-#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string_view>
-
-// What one read of a number found.
-enum class NumberRead {
-  number,      // a number was read; it may be negative
-  notANumber,  // the item was not a number and has been discarded
-  tooLarge,    // the number does not fit its figure and has been consumed
-  endOfInput,  // nothing more can be read: the input ended or a read failed
-};
 
 // Makes every later read and write use the process's standard input and output, and opens
 // the console afresh.
@@ -24,7 +15,8 @@ void bindConsole(std::istream& input, std::ostream& output);
 // False once a read has found the end of input, or a read or a write has failed.
 bool consoleOpen();
 
-// The errno value of the first failed write, or 0 while every write has succeeded.
+// The errno value of a failed write, or 0 while every write has succeeded. After a failed
+// read or write nothing more is read or written, so at most one of the two errors is set.
 int consoleWriteError();
 
 // The errno value of a failed read, or 0 while every read has succeeded or found the end.
@@ -39,9 +31,3 @@ void writeText(std::string_view text);
 
 // Reads the next non-blank character; false at the end of input.
 bool readChoice(char& choice);
-
-// Reads the next item as a decimal number of dollars.
-NumberRead readNumber(double& number);
-
-// Reads the next item as a whole number.
-NumberRead readNumber(std::int32_t& number);

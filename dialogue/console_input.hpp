@@ -4,11 +4,35 @@
 // What peekInput gives when there is no character: the end of input, or a failed read.
 inline constexpr int noInput = -1;
 
+// The part of a block of standard input that nobody has taken yet, from inputNext up to
+// inputEnd. While a bound stream is read the two stay equal, so that every character is
+// taken from the stream itself and what the dialogue leaves unread stays in it.
+inline const unsigned char* inputNext = nullptr;
+inline const unsigned char* inputEnd = nullptr;
+
+// The next character when none is waiting in the block: from a new block of standard input,
+// or from the bound stream; noInput at the end.
+int peekInputSlowly();
+
+// Takes the character that peekInputSlowly gave.
+void takeInputSlowly();
+
 // The next character of the input, as an unsigned char, without taking it; noInput at the end.
-int peekInput();
+inline int peekInput()
+{
+  // Taking characters from the block inline is what makes reading cost no more than writing.
+  return inputNext != inputEnd ? *inputNext : peekInputSlowly();
+}
 
 // Takes the character that peekInput gave.
-void takeInput();
+inline void takeInput()
+{
+  if (inputNext != inputEnd) {
+    ++inputNext;
+  } else {
+    takeInputSlowly();
+  }
+}
 
 // Skips white space up to the next item; false when there is none to read.
 bool startItem();

@@ -16,17 +16,18 @@ void reportError(const char* what, int error)
 }
 
 // Reports a failed read or write, so that lost input or output never ends as if all was well.
+// Nothing is read or written after the first failure, so there is at most one.
 int exitStatus()
 {
-  const int readError = consoleReadError();
-  const int writeError = consoleWriteError();
-  if (readError != 0) {
-    reportError("read", readError);
+  if (consoleReadError() != 0) {
+    reportError("read", consoleReadError());
+    return EXIT_FAILURE;
   }
-  if (writeError != 0) {
-    reportError("write", writeError);
+  if (consoleWriteError() != 0) {
+    reportError("write", consoleWriteError());
+    return EXIT_FAILURE;
   }
-  return readError == 0 && writeError == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  return EXIT_SUCCESS;
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Reading the price, the salvage value and the term: numbers scanned a character at a time.
+#include "dialogue/number_read.hpp"
+
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
+#include <version>
 
 #include "dialogue/console.hpp"
 #include "dialogue/console_input.hpp"
+// The exact path below is exact only where arithmetic on doubles is carried out in double.
+#include "schedules/double_arithmetic.hpp"
 
 namespace {
 
@@ -109,8 +114,7 @@ constexpr int exactDigitsMax = 15;
 // conversion's cost. False when the amount needs that conversion.
 bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& value)
 {
-  // Arithmetic in a wider type than double would round twice.
-  if (FLT_EVAL_METHOD != 0 || digits.count > exactDigitsMax || digits.nonZeroDropped) {
+  if (digits.count > exactDigitsMax || digits.nonZeroDropped) {
     return false;
   }
   const std::int64_t power = digits.pointExponent + exponent - digits.count;
@@ -126,7 +130,30 @@ bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& 
   return true;
 }
 
-// The standard library's correctly rounded conversion of the kept digits, as 0.DIGITSeN.
+// The standard library's correctly rounded conversion of 0.DIGITSeN, from text to end.
+double convertText(const char* text, const char* end, std::int64_t power)
+{
+#if defined(__cpp_lib_to_chars)
+  // Where the library declares it complete, from_chars is correctly rounded on every C runtime,
+  // unlike some runtimes' strtod (mingw-w64's misreads long mantissas just below a power of 2).
+  double value = 0.0;
+  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+    // The first kept digit is not zero, so the value lies between 10^(power - 1) and 10^power:
+    // out of range above the largest double, or below half the smallest, which is zero.
+    value = power > 0 ? HUGE_VAL : 0.0;
+    return *text == '-' ? -value : value;
+  }
+  return value;
+#else
+  // libc++ has no floating-point from_chars; glibc's and the BSDs' strtod round correctly.
+  // The program never leaves the "C" locale, so strtod reads the point as the decimal point.
+  (void)end;
+  (void)power;
+  return std::strtod(text, nullptr);
+#endif
+}
+
+// The value of the kept digits, correctly rounded.
 double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t exponent)
 {
   double value = 0.0;
@@ -152,8 +179,7 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
                                         conversionExponentLimit);
   end = std::to_chars(end, text + conversionTextMax - 1, power).ptr;
   *end = '\0';
-  // The program never leaves the "C" locale, so strtod reads the point as the decimal point.
-  return std::strtod(text, nullptr);
+  return convertText(text, end, power);
 }
 
 // Gives the outcome of a scanned item unless it holds a number: an item that is no number is

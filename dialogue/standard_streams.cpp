@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "dialogue/console_input.hpp"
-
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -42,28 +40,33 @@ int writeStandardOutput(std::string_view text)
       }
       return errno;
     }
+    if (written == 0) {
+      // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
+      return ENOSPC;
+    }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
 #endif
 }
 
-int readStandardInput(int& error)
+std::size_t readStandardInput(unsigned char* block, std::size_t size, int& error)
 {
   for (;;) {
     errno = 0;
-    const int character = std::getc(stdin);
-    if (character != EOF) {
-      return character;
-    }
-    if (std::ferror(stdin) == 0) {
-      return noInput;
+#if defined(_WIN32)
+    // The C runtime's own read, in binary mode: stdio's fread would wait for a whole block.
+    const int got = _read(_fileno(stdin), block, static_cast<unsigned>(size));
+#else
+    const ssize_t got = read(STDIN_FILENO, block, size);
+#endif
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
     }
     if (errno != EINTR) {
       // EIO stands in where the read failed without the system saying why.
       error = errno != 0 ? errno : EIO;
-      return noInput;
+      return 0;
     }
-    std::clearerr(stdin);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "dialogue/console.hpp"
 #include "schedules/amount.hpp"
+#include "schedules/double_arithmetic.hpp"
 
 // The longest row: the largest year, two amounts each behind a tab and a dollar sign, and
 // the line end.

@@ -60,6 +60,33 @@ TEST(Console, AFullDiskIsAWriteError)
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool addressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// A write that takes nothing and reports no error would be retried for ever; it is reported
+// as a full disk instead. The alarm ends a program that loops.
+TEST(Console, AWriteThatTakesNothingIsAWriteError)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  const ProgramRun run = runProgram("a 600 60 3 c", "", {}, [] {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the child that becomes the program has one thread.
+    if (setenv("LD_PRELOAD", WRITE_NOTHING_SHIM, 1) != 0) {
+      _exit(127);
+    }
+    alarm(10);
+  });
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+}
+
 // Puts descriptor in place of standard input, in the child that becomes the program.
 void replaceStandardInput(int descriptor)
 {
@@ -104,9 +131,10 @@ TEST(Console, AFailedReadIsAReadError)
       {"standard input open only for writing",
        [] { replaceStandardInput(open("/dev/null", O_WRONLY)); }, menu,
        "depreciation: read error: Bad file descriptor\n"},
-      // The line end after the prompt is the one written at the end of input too.
+      // Nothing is written after the failed read, not even the line end that the end of
+      // input gets, and only the read is reported.
       {"a terminal gone in the middle of the dialogue", terminalThatGoesAway,
-       menu + pricePrompt + salvagePrompt + "\n", "depreciation: read error: Input/output error\n"},
+       menu + pricePrompt + salvagePrompt, "depreciation: read error: Input/output error\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -116,14 +144,6 @@ TEST(Console, AFailedReadIsAReadError)
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool addressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool addressSanitizer = false;
-#endif
 
 // Starts a process that sends prefix, filler repeated count times, and suffix down a pipe;
 // returns the pipe's reading end and the writer's process id.

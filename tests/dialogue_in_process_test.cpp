@@ -10,6 +10,7 @@
 
 #include "dialogue/console.hpp"
 #include "dialogue/menu.hpp"
+#include "dialogue/number_read.hpp"
 #include "tests/dialogue_texts.hpp"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogue/console.hpp"
+#include "dialogue/number_read.hpp"
 
 namespace {
 
