@@ -43,6 +43,13 @@ const std::string sumOfDigits600 = header +
                                    "2\t$180.00\t$150.00\n"
                                    "3\t$90.00\t$60.00\n";
 
+// The largest double, as a row writes it.
+const std::string largestWritten =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368.00";
+
 TEST(Program, MenuChoices)
 {
   const DialogueCase cases[] = {
@@ -123,6 +130,16 @@ TEST(Program, SumOfDigitsSchedules)
            menu},
       {"a value a hair below zero is written 0.00", "b 1 0 3 c",
        menu + prompts + header + "1\t$0.50\t$0.50\n2\t$0.33\t$0.17\n3\t$0.17\t$0.00\n" + menu},
+      // Worked out with Python's doubles, which round every operation to double: x87
+      // arithmetic, which keeps 80 bits, writes year 6 as $10.92.
+      {"every year's cents as double arithmetic gives them", "b 400 247.19 20 c",
+       menu + prompts + header +
+           "1\t$14.55\t$385.45\n2\t$13.83\t$371.62\n3\t$13.10\t$358.52\n4\t$12.37\t$346.15\n"
+           "5\t$11.64\t$334.51\n6\t$10.91\t$323.59\n7\t$10.19\t$313.41\n8\t$9.46\t$303.95\n"
+           "9\t$8.73\t$295.22\n10\t$8.00\t$287.21\n11\t$7.28\t$279.93\n12\t$6.55\t$273.39\n"
+           "13\t$5.82\t$267.56\n14\t$5.09\t$262.47\n15\t$4.37\t$258.11\n16\t$3.64\t$254.47\n"
+           "17\t$2.91\t$251.56\n18\t$2.18\t$249.37\n19\t$1.46\t$247.92\n20\t$0.73\t$247.19\n" +
+           menu},
       {"both methods one after the other", "a 600 60 3 b 600 60 3 c",
        menu + prompts + straightLine600 + menu + prompts + sumOfDigits600 + menu},
   };
@@ -178,6 +195,70 @@ TEST(Program, FiguresAskedAgain)
            menus(3)},
       {"the byte 0x1a is a word, not the end of input", "a \x1a 600 60 3 c",
        menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
+  };
+  expectDialogues(cases);
+}
+
+// The one-row table of a price typed as typed, with no salvage value over one year.
+DialogueCase priceAlone(const char* name, const std::string& typed, const std::string& written)
+{
+  return {name, "a " + typed + " 0 1 c",
+          menu + prompts + header + "1\t$" + written + "\t$0.00\n" + menu};
+}
+
+// Amounts that only a correctly rounded conversion reads right, on every library and C
+// runtime. The expected cents come from exact rational arithmetic (Python's fractions): the
+// double nearest the typed decimal, ties to even, then its exact value to cents, ties to even.
+// At 2^47 = 140737488355328 a double's step is 1/32, so a tie between two doubles shows in
+// the cents.
+TEST(Program, HardAmountsAreCorrectlyRounded)
+{
+  // Halfway between the largest double and 2^1024: a tie that rounds to 2^1024, too large.
+  const std::string halfwayAboveLargest =
+      "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901"
+      "79775872070963302864166928879109465555478519404026306574886715058206819089020007083836762"
+      "73854845817711531764475730270069855571366959622842914819860834936475292719074168444365510"
+      "704342711559699508093042880177904174497792";
+  const std::string zeros(900, '0');
+  const std::string nines(900, '9');
+  const DialogueCase cases[] = {
+      // Long mantissas just below a power of two, which mingw-w64's strtod misreads.
+      priceAlone("just below 2", "1.9999999999999998889776975374843", "2.00"),
+      priceAlone("just below 1024", "1023.9999999999999431565811391919851", "1024.00"),
+      priceAlone("just below 2^57", "144115188075855863.9999999999999999999999",
+                 "144115188075855856.00"),
+      priceAlone("a hair below the tie above the largest double",
+                 halfwayAboveLargest.substr(0, 308) + "1." + std::string(800, '9'), largestWritten),
+      {"the tie above the largest double is too large", "a " + halfwayAboveLargest + " 600 60 3 c",
+       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt + straightLine600 + menu},
+      priceAlone("a tie rounds down to the even double", "140737488355328.015625",
+                 "140737488355328.00"),
+      priceAlone("a tie rounds up to the even double", "140737488355328.046875",
+                 "140737488355328.06"),
+      priceAlone("a hair above a tie", "140737488355328.015625" + zeros + "1",
+                 "140737488355328.03"),
+      priceAlone("a hair below a tie", "140737488355328.015624" + nines, "140737488355328.00"),
+      priceAlone("a hair below the other tie", "140737488355328.046874" + nines,
+                 "140737488355328.03"),
+      priceAlone("a tie with a thousand trailing zeros", "140737488355328.015625" + zeros + "00",
+                 "140737488355328.00"),
+      priceAlone("leading zeros", "000000140737488355328.046875", "140737488355328.06"),
+      priceAlone("leading zeros after the point and an exponent",
+                 "0.000000000000000140737488355328046875e30", "140737488355328.06"),
+      priceAlone("an exponent with many zeros",
+                 "140737488355328046875e-0000000000000000000000000006", "140737488355328.06"),
+      priceAlone("a signed exponent with many zeros", "1e+000000000000000000000000000000002",
+                 "100.00"),
+      priceAlone("a whole-number tie rounds down to even", "9007199254740993",
+                 "9007199254740992.00"),
+      priceAlone("a whole-number tie rounds up to even", "9007199254740995", "9007199254740996.00"),
+      priceAlone("a half-dollar tie rounds down to even", "4503599627370496.5",
+                 "4503599627370496.00"),
+      priceAlone("a half-dollar tie rounds up to even", "4503599627370497.5",
+                 "4503599627370498.00"),
+      priceAlone("below the tie above the largest double", "1.7976931348623158e308",
+                 largestWritten),
+      priceAlone("2.675 is a hair below its half cent", "2.675", "2.67"),
   };
   expectDialogues(cases);
 }
@@ -272,11 +353,7 @@ TEST(Program, SumOfDigitsTermsBeyondA32BitDigitSum)
 // over 3 years, by sum of digits over 15, as Python's doubles show); the value stays finite.
 TEST(Program, ValuesNearTheLargestDoubleStayFinite)
 {
-  const std::string largest =
-      "$17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
-      "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
-      "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
-      "168738177180919299881250404026184124858368.00";
+  const std::string largest = "$" + largestWritten;
   for (const char* input : {"a 0 1.7976931348623157e308 3 c", "b 0 1.7976931348623157e308 15 c"}) {
     SCOPED_TRACE(input);
     const ProgramRun run = runProgram(input);
