@@ -168,10 +168,10 @@ int main(int argc, char** argv)
   } workloads[] = {
       {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
            " sum-of-digits rows",
-       writeLongTables("long", rowsPerMethod), 2L * rowsPerMethod, 0.30, 1.20},
+       writeLongTables("long", rowsPerMethod), 2L * rowsPerMethod, 0.30, 1.10},
       {std::to_string(shortSchedules) + " short schedules (" + std::to_string(writes) +
            " flushed writes)",
-       shortInput, writes, 0.45, 1.35},
+       shortInput, writes, 0.45, 1.10},
   };
   long peaks[2] = {0, 0};
   for (std::size_t workload = 0; workload < 2; ++workload) {

@@ -137,11 +137,8 @@ bool startItem()
   if (!consoleOpen()) {
     return false;
   }
-  int next = peekInput();
-  for (; isBlank(next); next = peekInput()) {
-    takeInput();
-  }
-  if (next == noInput) {
+  takeRun(isBlank, [](int) {});
+  if (peekInput() == noInput) {
     inputEnded = true;
     return false;
   }
@@ -150,9 +147,7 @@ bool startItem()
 
 void discardItem()
 {
-  for (int next = peekInput(); next != noInput && !isBlank(next); next = peekInput()) {
-    takeInput();
-  }
+  takeRun([](int next) { return !isBlank(next); }, [](int) {});
 }
 
 bool readChoice(char& choice)

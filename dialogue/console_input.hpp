@@ -34,6 +34,35 @@ inline void takeInput()
   }
 }
 
+// Takes the characters from here on that isPart accepts, up to the first that it does not,
+// and hands each to take.
+template <typename IsPart, typename Take>
+void takeRun(IsPart isPart, Take take)
+{
+  for (;;) {
+    // Local copies stay in registers: what take stores could alias the pointers in memory.
+    const unsigned char* next = inputNext;
+    const unsigned char* const end = inputEnd;
+    while (next != end && isPart(*next)) {
+      take(*next);
+      ++next;
+    }
+    inputNext = next;
+    if (next != end) {
+      return;
+    }
+    const int character = peekInputSlowly();
+    if (character == noInput || !isPart(character)) {
+      return;
+    }
+    // A new block goes round the loop again; a bound stream gives one character at a time.
+    if (inputNext == inputEnd) {
+      take(character);
+      takeInputSlowly();
+    }
+  }
+}
+
 // Skips white space up to the next item; false when there is none to read.
 bool startItem();
 

@@ -7,12 +7,13 @@
 
 namespace {
 
+// Each line is written whole with its line end, as the reader of a pipe sees it at once.
 void writeMenu()
 {
-  writeLine("MENU");
-  writeLine("\ta. Calculate the depreciation of an asset using the straight line method");
-  writeLine("\tb. Calculate the depreciation of an asset using the sum of digits method");
-  writeLine("\tc. End program");
+  writeText("MENU\n");
+  writeText("\ta. Calculate the depreciation of an asset using the straight line method\n");
+  writeText("\tb. Calculate the depreciation of an asset using the sum of digits method\n");
+  writeText("\tc. End program\n");
 }
 
 void runChoice(char choice)

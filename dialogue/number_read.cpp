@@ -47,42 +47,59 @@ std::int64_t boundedExponent(std::int64_t exponent)
   return std::clamp(exponent, -exponentLimit, exponentLimit);
 }
 
+// Whole numbers of this many digits are exact in a double.
+constexpr int exactDigitsMax = 15;
+
 // The digits of an amount as it is scanned, standing for 0.DIGITS times 10^pointExponent.
 struct DecimalDigits {
   char significant[significantDigitsKept];  // from the first that is not zero, up to the limit
   int count = 0;
+  std::int64_t leading = 0;     // the first exactDigitsMax of them, as a whole number
   bool nonZeroDropped = false;  // a digit past the limit is not zero
   std::int64_t pointExponent = 0;
   bool any = false;  // a digit, zero or not, was read
 };
 
-void keepDigit(DecimalDigits& digits, int digit)
+// Takes the digits before the point, the point and the digits after it, as far as they go.
+void takeMantissa(DecimalDigits& digits)
 {
-  if (digits.count < significantDigitsKept) {
-    digits.significant[digits.count++] = static_cast<char>(digit);
-  } else if (digit != '0') {
-    digits.nonZeroDropped = true;
-  }
-}
-
-// Takes a run of digits before the point (or after it, for the fraction).
-void takeDigits(DecimalDigits& digits, bool fraction)
-{
-  for (int next = peekInput(); isDigit(next); next = peekInput()) {
-    takeInput();
-    digits.any = true;
-    const bool leadingZero = digits.count == 0 && next == '0';
-    if (leadingZero) {
-      if (fraction) {
-        digits.pointExponent = boundedExponent(digits.pointExponent - 1);
-      }
-      continue;
-    }
-    if (!fraction) {
-      digits.pointExponent = boundedExponent(digits.pointExponent + 1);
-    }
-    keepDigit(digits, next);
-  }
+  // Kept in locals through the run, where the compiler can hold them in registers.
+  int count = 0;
+  std::int64_t leading = 0;
+  bool nonZeroDropped = false;
+  char* const significant = digits.significant;
+  // Counted in 64 bits and bounded once, after the run: no input is long enough to overflow it.
+  std::int64_t pointExponent = 0;
+  bool point = false;
+  bool any = false;
+  takeRun([&point](int next) { return isDigit(next) || (next == '.' && !point); },
+          [&](int next) {
+            if (next == '.') {
+              point = true;
+              return;
+            }
+            any = true;
+            if (count == 0 && next == '0') {
+              // A leading zero moves the point only after it.
+              pointExponent -= point ? 1 : 0;
+              return;
+            }
+            // A significant digit before the point moves it one place.
+            pointExponent += point ? 0 : 1;
+            if (count < exactDigitsMax) {
+              leading = leading * 10 + (next - '0');
+            }
+            if (count < significantDigitsKept) {
+              significant[count++] = static_cast<char>(next);
+            } else if (next != '0') {
+              nonZeroDropped = true;
+            }
+          });
+  digits.count = count;
+  digits.leading = leading;
+  digits.nonZeroDropped = nonZeroDropped;
+  digits.pointExponent = boundedExponent(pointExponent);
+  digits.any = any;
 }
 
 // Takes an exponent's sign and digits after its e; false when it has no digit.
@@ -90,24 +107,25 @@ bool takeExponent(std::int64_t& exponent)
 {
   const bool negative = takeSign();
   bool any = false;
-  for (int next = peekInput(); isDigit(next); next = peekInput()) {
-    takeInput();
+  takeRun(isDigit, [&exponent, &any](int next) {
     any = true;
     exponent = boundedExponent(exponent * 10 + (next - '0'));
-  }
+  });
   if (negative) {
     exponent = -exponent;
   }
   return any;
 }
 
+// One more than the largest term: enough to tell every term from one too large.
+constexpr std::int64_t beyondLargestTerm =
+    std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+
 // The powers of ten that a double holds exactly.
 constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int exactPowerMax = 22;
-// Whole numbers of this many digits are exact in a double.
-constexpr int exactDigitsMax = 15;
 
 // The value of a few digits times a small power of ten, when one multiplication or division
 // of two exact doubles gives it correctly rounded: the usual case, without the general
@@ -121,11 +139,7 @@ bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& 
   if (power < -exactPowerMax || power > exactPowerMax) {
     return false;
   }
-  std::int64_t whole = 0;
-  for (int digit = 0; digit < digits.count; ++digit) {
-    whole = whole * 10 + (digits.significant[digit] - '0');
-  }
-  const auto exact = static_cast<double>(whole);
+  const auto exact = static_cast<double>(digits.leading);
   value = power >= 0 ? exact * exactPowersOfTen[power] : exact / exactPowersOfTen[-power];
   return true;
 }
@@ -211,11 +225,7 @@ NumberRead readNumber(double& number)
   }
   const bool negative = takeSign();
   DecimalDigits digits;
-  takeDigits(digits, false);
-  if (peekInput() == '.') {
-    takeInput();
-    takeDigits(digits, true);
-  }
+  takeMantissa(digits);
   std::int64_t exponent = 0;
   bool complete = digits.any;
   if (complete && (peekInput() == 'e' || peekInput() == 'E')) {
@@ -247,15 +257,12 @@ NumberRead readNumber(std::int32_t& number)
     return NumberRead::endOfInput;
   }
   const bool negative = takeSign();
-  // One more than the largest term: enough to tell every term from one too large.
-  constexpr std::int64_t beyondLargest = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
   std::int64_t magnitude = 0;
   bool any = false;
-  for (int next = peekInput(); isDigit(next); next = peekInput()) {
-    takeInput();
+  takeRun(isDigit, [&magnitude, &any](int next) {
     any = true;
-    magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargest);
-  }
+    magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargestTerm);
+  });
   NumberRead outcome{};
   if (endsWithoutNumber(any, outcome)) {
     return outcome;
@@ -265,7 +272,7 @@ NumberRead readNumber(std::int32_t& number)
     number = static_cast<std::int32_t>(-magnitude);
     return NumberRead::number;
   }
-  if (magnitude == beyondLargest) {
+  if (magnitude == beyondLargestTerm) {
     return NumberRead::tooLarge;
   }
   number = static_cast<std::int32_t>(magnitude);

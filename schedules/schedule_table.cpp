@@ -23,7 +23,7 @@ char* writeColumnBefore(char* last, double amount)
 
 void writeScheduleHeader()
 {
-  writeLine("Year\tDepreciation\tYear-end Value");
+  writeText("Year\tDepreciation\tYear-end Value\n");
 }
 
 char* formatScheduleRow(char* last, std::int32_t year, double depreciation, double yearEndValue)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -64,9 +65,10 @@ std::vector<std::string> programCommand()
   return {std::istream_iterator<std::string>(words), {}};
 }
 
-ProgramRun runProgram(const std::string& input, const std::string& outputPath,
-                      const std::vector<std::string>& arguments,
-                      const std::function<void()>& prepare)
+namespace {
+
+ProgramRun runOnce(const std::string& input, const std::string& outputPath,
+                   const std::vector<std::string>& arguments, const std::function<void()>& prepare)
 {
   std::vector<std::string> command = programCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -102,5 +104,39 @@ ProgramRun runProgram(const std::string& input, const std::string& outputPath,
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   (void)std::remove(inputPath.c_str());
   (void)std::remove(errorPath.c_str());
+  return run;
+}
+
+// The line of standard error that says the runner of the program failed on its own, or "".
+std::string runnerFailure(const std::string& errors)
+{
+  // The tests run in one thread.
+  const char* const noise =
+      std::getenv("DEPRECIATION_RUNNER_FAILURE");  // NOLINT(concurrency-mt-unsafe)
+  if (noise == nullptr || *noise == '\0') {
+    return "";
+  }
+  const std::size_t start = errors.find(noise);
+  if (start == std::string::npos) {
+    return "";
+  }
+  const std::size_t lineStart = errors.rfind('\n', start);
+  const std::size_t first = lineStart == std::string::npos ? 0 : lineStart + 1;
+  return errors.substr(first, errors.find('\n', start) - first);
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& input, const std::string& outputPath,
+                      const std::vector<std::string>& arguments,
+                      const std::function<void()>& prepare)
+{
+  ProgramRun run = runOnce(input, outputPath, arguments, prepare);
+  const std::string failure = runnerFailure(run.errors);
+  if (!failure.empty()) {
+    // The emulator's own fault, not the program's; a fault of the program shows again.
+    std::cerr << "note: the runner failed on its own (" << failure << "); running once more\n";
+    run = runOnce(input, outputPath, arguments, prepare);
+  }
   return run;
 }
