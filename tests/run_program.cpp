@@ -107,8 +107,11 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   return run;
 }
 
-// The line of standard error that says the runner of the program failed on its own, or "".
-std::string runnerFailure(const std::string& errors)
+// Why a run looks like a failure of the runner itself rather than of the program, or "": its
+// standard error holds the runner's own message, or it ended with status 1 without writing
+// anything, which the program never does (it reports every failure). Only where an unreliable
+// runner is declared.
+std::string runnerFailure(const ProgramRun& run)
 {
   // The tests run in one thread.
   const char* const noise =
@@ -116,13 +119,16 @@ std::string runnerFailure(const std::string& errors)
   if (noise == nullptr || *noise == '\0') {
     return "";
   }
-  const std::size_t start = errors.find(noise);
+  if (run.exitStatus == 1 && run.output.empty() && run.errors.empty()) {
+    return "status 1 without a word";
+  }
+  const std::size_t start = run.errors.find(noise);
   if (start == std::string::npos) {
     return "";
   }
-  const std::size_t lineStart = errors.rfind('\n', start);
+  const std::size_t lineStart = run.errors.rfind('\n', start);
   const std::size_t first = lineStart == std::string::npos ? 0 : lineStart + 1;
-  return errors.substr(first, errors.find('\n', start) - first);
+  return run.errors.substr(first, run.errors.find('\n', start) - first);
 }
 
 }  // namespace
@@ -132,7 +138,7 @@ ProgramRun runProgram(const std::string& input, const std::string& outputPath,
                       const std::function<void()>& prepare)
 {
   ProgramRun run = runOnce(input, outputPath, arguments, prepare);
-  const std::string failure = runnerFailure(run.errors);
+  const std::string failure = runnerFailure(run);
   if (!failure.empty()) {
     // The emulator's own fault, not the program's; a fault of the program shows again.
     std::cerr << "note: the runner failed on its own (" << failure << "); running once more\n";

@@ -23,9 +23,10 @@ std::vector<std::string> programCommand();
 // Runs the program with this standard input and these arguments; standard output goes to
 // outputPath when one is given, and is captured otherwise. The child calls prepare, when
 // given, just before the program starts: to change its standard input or its limits. Where
-// DEPRECIATION_RUNNER_FAILURE is set and the run's standard error holds it (an emulator's
-// message that it failed on its own), the run is made once more, with a note on standard
-// error, and the second run's result stands.
+// DEPRECIATION_RUNNER_FAILURE is set (to the message with which an emulator says that it
+// failed on its own), a run whose standard error holds it, or that ended with status 1
+// without writing anything, is made once more, with a note on standard error, and the
+// second run's result stands.
 ProgramRun runProgram(const std::string& input, const std::string& outputPath = "",
                       const std::vector<std::string>& arguments = {},
                       const std::function<void()>& prepare = {});
