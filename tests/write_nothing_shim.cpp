@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// The C library's own parameter names are reserved for it.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int descriptor, const void* data, size_t size)
 {
   if (descriptor == STDOUT_FILENO) {
