@@ -30,7 +30,7 @@ bool enterFigure(std::string_view prompt, std::string_view negative, std::string
         break;
       case NumberRead::endOfInput:
         // Ends the prompt's line, so that what the console shows next starts on a line of its own.
-        writeLine("");
+        writeText("\n");
         return false;
     }
   }

@@ -2,7 +2,6 @@
 #include "dialogue/console.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <streambuf>
 
 #include "dialogue/console_input.hpp"
@@ -87,20 +86,6 @@ void writeText(std::string_view text)
   }
   writeError =
       boundOutput != nullptr ? writeToStream(*boundOutput, text) : writeStandardOutput(text);
-}
-
-void writeLine(std::string_view text)
-{
-  // The line and its line end go out together, as one write.
-  char line[256];
-  if (text.size() < sizeof line) {
-    std::memcpy(line, text.data(), text.size());
-    line[text.size()] = '\n';
-    writeText(std::string_view(line, text.size() + 1));
-  } else {
-    writeText(text);
-    writeText("\n");
-  }
 }
 
 int peekInputSlowly()

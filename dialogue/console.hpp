@@ -22,9 +22,6 @@ int consoleWriteError();
 // The errno value of a failed read, or 0 while every read has succeeded or found the end.
 int consoleReadError();
 
-// Writes the text and a line end, and hands them to the operating system at once.
-void writeLine(std::string_view text);
-
 // Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
 // operating system at once.
 void writeText(std::string_view text);

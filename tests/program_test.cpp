@@ -199,7 +199,8 @@ TEST(Program, FiguresAskedAgain)
   expectDialogues(cases);
 }
 
-// The one-row table of a price typed as typed, with no salvage value over one year.
+// A dialogue that types the price as given, with no salvage value and a term of one year,
+// and the one-row table that writes that price as written.
 DialogueCase priceAlone(const char* name, const std::string& typed, const std::string& written)
 {
   return {name, "a " + typed + " 0 1 c",
