@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "dialogue/console.hpp"
-#include "dialogue/number_read.hpp"
+#include "console/console.hpp"
+#include "console/number_read.hpp"
 
 namespace {
 
-// Reads one figure until it is a number not below zero; false when the console closed first.
+// Reads one figure until it is a number not below zero; false when no item came first.
 template <typename Figure>
 bool enterFigure(std::string_view prompt, std::string_view negative, std::string_view notANumber,
                  std::string_view tooLarge, Figure& figure)
@@ -16,7 +16,7 @@ bool enterFigure(std::string_view prompt, std::string_view negative, std::string
   writeText(prompt);
   for (;;) {
     switch (readNumber(figure)) {
-      case NumberRead::number:
+      case NumberRead::found:
         if (!(figure < 0)) {
           return true;
         }
@@ -28,7 +28,7 @@ bool enterFigure(std::string_view prompt, std::string_view negative, std::string
       case NumberRead::tooLarge:
         writeText(tooLarge);
         break;
-      case NumberRead::endOfInput:
+      case NumberRead::noItem:
         // Ends the prompt's line, so that what the console shows next starts on a line of its own.
         writeText("\n");
         return false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "dialogue/menu.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ int exitStatus()
 
 int main()
 {
-  bindStandardConsole();
+  openStandardConsole();
   menuLoop();
   return exitStatus();
 }

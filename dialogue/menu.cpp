@@ -1,7 +1,7 @@
 // The menu loop: the program's dialogue from the first menu to the end.
 #include "dialogue/menu.hpp"
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "schedules/straight_line.hpp"
 #include "schedules/sum_of_digits.hpp"
 
@@ -41,5 +41,5 @@ void menuLoop()
       return;
     }
     runChoice(choice);
-  } while (!endsProgram(choice) && consoleOpen());
+  } while (!endsProgram(choice) && !inputEnded() && !consoleFailed());
 }

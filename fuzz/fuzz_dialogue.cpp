@@ -1,15 +1,17 @@
-// libFuzzer target: the whole dialogue on the fuzzer's bytes, with its output checked.
+// libFuzzer target: the whole dialogue on the fuzzer's bytes, split into reads where they say,
+// with its output checked.
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <streambuf>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "dialogue/menu.hpp"
 
 namespace {
@@ -17,32 +19,57 @@ namespace {
 // Enough output for every dialogue the inputs make, while a long schedule still ends quickly.
 constexpr std::size_t outputLimit = 1 << 16;
 
+// The console takes plain functions, so the input they hand over lives here, one run at a time.
+std::string_view input;
+// The most that each read gives, in turn and then round again; none: as much as is asked.
+std::vector<std::size_t> pieces;
+std::size_t reads = 0;
+std::string written;
+bool writeNotOneLine = false;
+
+SourceRead fuzzedSource(unsigned char* block, std::size_t size)
+{
+  std::size_t count = std::min(size, input.size());
+  if (!pieces.empty()) {
+    count = std::min(count, pieces[reads % pieces.size()]);
+  }
+  ++reads;
+  std::memcpy(block, input.data(), count);
+  input.remove_prefix(count);
+  return {count, 0};
+}
+
 // Keeps what the dialogue writes up to the limit, then fails every write as a full disk would.
-class LimitedSink : public std::streambuf {
- public:
-  std::string written;
-
- protected:
-  int_type overflow(int_type character) override
-  {
-    if (traits_type::eq_int_type(character, traits_type::eof())) {
-      return traits_type::not_eof(character);
-    }
-    const char text = traits_type::to_char_type(character);
-    return xsputn(&text, 1) == 1 ? character : traits_type::eof();
+SinkWrite limitedSink(std::string_view text)
+{
+  // Each write is one line with its line end, or a prompt or message without one.
+  const std::size_t lineEnd = text.find('\n');
+  writeNotOneLine =
+      writeNotOneLine || (lineEnd != std::string_view::npos && lineEnd != text.size() - 1);
+  const std::size_t taken = std::min(text.size(), outputLimit - written.size());
+  if (taken == 0) {
+    return {0, ENOSPC};
   }
+  written.append(text.substr(0, taken));
+  return {taken, 0};
+}
 
-  std::streamsize xsputn(const char* text, std::streamsize count) override
-  {
-    const auto room = static_cast<std::streamsize>(outputLimit - written.size());
-    const std::streamsize taken = count < room ? count : room;
-    written.append(text, static_cast<std::size_t>(taken));
-    if (taken < count) {
-      errno = ENOSPC;
-    }
-    return taken;
+// Takes the sizes of the reads from the front of the fuzzer's bytes: a count of up to 15 sizes,
+// then the sizes, each a byte (0 for a read of 256).
+void takePieces(std::string_view& data)
+{
+  pieces.clear();
+  if (data.empty()) {
+    return;
   }
-};
+  const std::size_t count = static_cast<unsigned char>(data[0]) % 16;
+  data.remove_prefix(1);
+  for (std::size_t piece = 0; piece < count && !data.empty(); ++piece) {
+    const auto size = static_cast<unsigned char>(data[0]);
+    pieces.push_back(size == 0 ? 256 : size);
+    data.remove_prefix(1);
+  }
+}
 
 [[noreturn]] void reject(std::string_view why, std::string_view line)
 {
@@ -132,16 +159,23 @@ void checkOutput(std::string_view output)
 
 }  // namespace
 
+// The first bytes say how the rest is split into reads; the rest is what is typed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
-  LimitedSink sink;
-  std::ostream output(&sink);
-  bindConsole(input, output);
+  std::string_view typed(reinterpret_cast<const char*>(data), size);
+  takePieces(typed);
+  input = typed;
+  reads = 0;
+  written.clear();
+  writeNotOneLine = false;
+  openConsole(fuzzedSource, limitedSink);
   menuLoop();
-  if (sink.written.size() > outputLimit) {
+  if (written.size() > outputLimit) {
     reject("output past its limit", "");
   }
-  checkOutput(sink.written);
+  if (writeNotOneLine) {
+    reject("a write of more than one line", "");
+  }
+  checkOutput(written);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "schedules/amount.hpp"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
+#include "console/double_arithmetic.hpp"
 #include "schedules/amount.hpp"
-#include "schedules/double_arithmetic.hpp"
 
 // The longest row: the largest year, two amounts each behind a tab and a dollar sign, and
 // the line end.
@@ -29,11 +29,11 @@ void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValu
 double subtractDepreciation(double yearEndValue, double depreciation);
 
 // Calls yearRoutine(year) for every year from 1 to the term, without overflowing the
-// counter at the largest term, and stops early once the console has closed (a write failed).
+// counter at the largest term, and stops early once a write has failed.
 template <typename YearRoutine>
 void forEachYear(std::int32_t term, YearRoutine yearRoutine)
 {
-  for (std::int32_t year = 0; year < term && consoleOpen();) {
+  for (std::int32_t year = 0; year < term && !consoleFailed();) {
     ++year;
     yearRoutine(year);
   }

@@ -1,8 +1,8 @@
 // The straight-line method: the same depreciation in every year of the term.
 #include "schedules/straight_line.hpp"
 
+#include "console/console.hpp"
 #include "dialogue/asset_data.hpp"
-#include "dialogue/console.hpp"
 #include "schedules/schedule_table.hpp"
 
 double straightLineValue(double yearEndValue, double depreciation)
@@ -22,7 +22,8 @@ void straightLineSchedule()
   double salvageValue = 0.0;
   std::int32_t term = 0;
   getAssetData(purchasePrice, salvageValue, term);
-  if (!consoleOpen()) {
+  // Without the three figures there is no table: the dialogue is over.
+  if (inputEnded() || consoleFailed()) {
     return;
   }
   // A term of 0 has no rows, so its amount, a division by zero, is never needed.

@@ -1,8 +1,8 @@
 // The sum-of-the-years'-digits method: each year a falling share of the depreciable amount.
 #include "schedules/sum_of_digits.hpp"
 
+#include "console/console.hpp"
 #include "dialogue/asset_data.hpp"
-#include "dialogue/console.hpp"
 #include "schedules/schedule_table.hpp"
 
 std::int64_t sumOfDigitsSum(std::int32_t term)
@@ -39,7 +39,8 @@ void sumOfDigitsSchedule()
   double salvageValue = 0.0;
   std::int32_t term = 0;
   getAssetData(purchasePrice, salvageValue, term);
-  if (!consoleOpen()) {
+  // Without the three figures there is no table: the dialogue is over.
+  if (inputEnded() || consoleFailed()) {
     return;
   }
   const std::int64_t digitSum = sumOfDigitsSum(term);

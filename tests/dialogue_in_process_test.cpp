@@ -1,19 +1,34 @@
-// The dialogue run inside the test on in-memory streams: reading items, and a failing output.
+// The dialogue run inside the test through the console's own reader and writer, on a source
+// and a sink of the test's: input split anywhere, short and failing writes, failing reads.
 #include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
+#include "console/number_read.hpp"
 #include "dialogue/menu.hpp"
-#include "dialogue/number_read.hpp"
+#include "tests/console_fakes.hpp"
+#include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 
 namespace {
+
+// The ways of handing the same input over: whole, a byte a read, and at random edges.
+struct Split {
+  const char* name;
+  std::vector<std::size_t> pieces;
+};
+
+std::vector<Split> splits()
+{
+  return {{"whole", {}},
+          {"a byte a read", {1}},
+          {"random pieces up to 4", randomPieces(1, 4)},
+          {"random pieces up to 40", randomPieces(2, 40)}};
+}
 
 template <typename Number>
 struct ReadCase {
@@ -23,27 +38,23 @@ struct ReadCase {
   const char* unread;  // what the read leaves for the next one
 };
 
-std::string unreadPart(std::istream& input)
-{
-  input.clear();
-  return {std::istreambuf_iterator<char>(input), {}};
-}
-
 template <typename Number, std::size_t size>
 void expectReads(const ReadCase<Number> (&cases)[size])
 {
-  for (const ReadCase<Number>& row : cases) {
-    SCOPED_TRACE(row.input);
-    std::istringstream input(row.input);
-    std::ostringstream output;
-    bindConsole(input, output);
-    Number number{};
-    EXPECT_EQ(readNumber(number), row.outcome);
-    if (row.outcome == NumberRead::number) {
-      EXPECT_EQ(number, row.number);
+  for (const Split& split : splits()) {
+    SCOPED_TRACE(split.name);
+    for (const ReadCase<Number>& row : cases) {
+      SCOPED_TRACE(row.input);
+      openFakeConsole({row.input, split.pieces});
+      Number number{};
+      EXPECT_EQ(readNumber(number), row.outcome);
+      if (row.outcome == NumberRead::found) {
+        EXPECT_EQ(number, row.number);
+      }
+      EXPECT_EQ(unreadInput(), row.unread);
+      EXPECT_EQ(inputEnded(), row.outcome == NumberRead::noItem);
+      EXPECT_FALSE(consoleFailed());
     }
-    EXPECT_EQ(unreadPart(input), row.unread);
-    EXPECT_EQ(consoleOpen(), row.outcome != NumberRead::endOfInput);
   }
 }
 
@@ -51,19 +62,22 @@ TEST(ConsoleReads, Amounts)
 {
   constexpr double largest = std::numeric_limits<double>::max();
   const ReadCase<double> cases[] = {
-      {"600\n", NumberRead::number, 600.0, "\n"},
-      {"  \n\t 0.25 60", NumberRead::number, 0.25, " 60"},
-      {"600abc", NumberRead::number, 600.0, "abc"},
-      {"-5", NumberRead::number, -5.0, ""},
-      {"+7.5e1", NumberRead::number, 75.0, ""},
-      {"1e-400", NumberRead::number, 0.0, ""},
-      {"4.9e-324", NumberRead::number, std::numeric_limits<double>::denorm_min(), ""},
-      {"0x1p4", NumberRead::number, 0.0, "x1p4"},
-      {"1e5.5", NumberRead::number, 1e5, ".5"},
-      {"-.5e-1x", NumberRead::number, -0.05, "x"},
+      {"600\n", NumberRead::found, 600.0, "\n"},
+      {"  \n\t 0.25 60", NumberRead::found, 0.25, " 60"},
+      {"600abc", NumberRead::found, 600.0, "abc"},
+      {"-5", NumberRead::found, -5.0, ""},
+      {"+7.5e1", NumberRead::found, 75.0, ""},
+      {"1e-400", NumberRead::found, 0.0, ""},
+      {"4.9e-324", NumberRead::found, std::numeric_limits<double>::denorm_min(), ""},
+      {"0x1p4", NumberRead::found, 0.0, "x1p4"},
+      {"1e5.5", NumberRead::found, 1e5, ".5"},
+      {"1.2.3", NumberRead::found, 1.2, ".3"},
+      {"007.50", NumberRead::found, 7.5, ""},
+      {"0.00125", NumberRead::found, 0.00125, ""},
+      {"-.5e-1x", NumberRead::found, -0.05, "x"},
       {"1e x", NumberRead::notANumber, 0.0, " x"},
-      {"1.7976931348623157e308", NumberRead::number, largest, ""},
-      {"-1e400 x", NumberRead::number, -largest, " x"},
+      {"1.7976931348623157e308", NumberRead::found, largest, ""},
+      {"-1e400 x", NumberRead::found, -largest, " x"},
       {"1e400 x", NumberRead::tooLarge, 0.0, " x"},
       {"abc def", NumberRead::notANumber, 0.0, " def"},
       {"nan", NumberRead::notANumber, 0.0, ""},
@@ -71,8 +85,8 @@ TEST(ConsoleReads, Amounts)
       {"$600 60", NumberRead::notANumber, 0.0, " 60"},
       {". 5", NumberRead::notANumber, 0.0, " 5"},
       {"1e+x 5", NumberRead::notANumber, 0.0, " 5"},
-      {"", NumberRead::endOfInput, 0.0, ""},
-      {" \r\n\t", NumberRead::endOfInput, 0.0, ""},
+      {"", NumberRead::noItem, 0.0, ""},
+      {" \r\n\t", NumberRead::noItem, 0.0, ""},
   };
   expectReads(cases);
 }
@@ -81,114 +95,76 @@ TEST(ConsoleReads, WholeNumbers)
 {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   const ReadCase<std::int32_t> cases[] = {
-      {"3\n", NumberRead::number, 3, "\n"},
-      {"3.5\n", NumberRead::number, 3, ".5\n"},
-      {"-0", NumberRead::number, 0, ""},
-      {"+12", NumberRead::number, 12, ""},
-      {"0x10", NumberRead::number, 0, "x10"},
-      {"2147483647", NumberRead::number, std::numeric_limits<std::int32_t>::max(), ""},
-      {"-2147483648", NumberRead::number, lowest, ""},
-      {"-2147483649", NumberRead::number, lowest, ""},
-      {"-99999999999999999999999 3", NumberRead::number, lowest, " 3"},
+      {"3\n", NumberRead::found, 3, "\n"},
+      {"3.5\n", NumberRead::found, 3, ".5\n"},
+      {"-0", NumberRead::found, 0, ""},
+      {"+12", NumberRead::found, 12, ""},
+      {"0x10", NumberRead::found, 0, "x10"},
+      {"2147483647", NumberRead::found, std::numeric_limits<std::int32_t>::max(), ""},
+      {"-2147483648", NumberRead::found, lowest, ""},
+      {"-2147483649", NumberRead::found, lowest, ""},
+      {"-99999999999999999999999 3", NumberRead::found, lowest, " 3"},
       {"2147483648 3", NumberRead::tooLarge, 0, " 3"},
       {"99999999999999999999999", NumberRead::tooLarge, 0, ""},
       {"three 3", NumberRead::notANumber, 0, " 3"},
       {"- 3", NumberRead::notANumber, 0, " 3"},
-      {"", NumberRead::endOfInput, 0, ""},
+      {"", NumberRead::noItem, 0, ""},
   };
   expectReads(cases);
 }
 
-// Accepts a given number of characters, then fails every write as a full disk would.
-class LimitedBuffer : public std::streambuf {
- public:
-  explicit LimitedBuffer(std::size_t limit) : room_(limit) {}
-  std::string written;
-
- protected:
-  int_type overflow(int_type character) override
-  {
-    if (traits_type::eq_int_type(character, traits_type::eof())) {
-      return traits_type::not_eof(character);
-    }
-    if (room_ == 0) {
-      errno = ENOSPC;
-      return traits_type::eof();
-    }
-    --room_;
-    written.push_back(traits_type::to_char_type(character));
-    return character;
-  }
-
- private:
-  std::size_t room_;
-};
-
-TEST(ConsoleWrites, AFailedWriteEndsTheLongestScheduleAndIsReported)
+// A write is one line, ended by its line end, or one prompt or message, which has none.
+bool isOneLineOrPrompt(const std::string& text)
 {
-  const std::string inputs[] = {"a 1 0 2147483647", "b 1 0 2147483647", std::string(1000, 'x')};
-  for (const std::string& input : inputs) {
-    SCOPED_TRACE(input);
-    std::istringstream in(input);
-    LimitedBuffer buffer(10000);
-    std::ostream out(&buffer);
-    bindConsole(in, out);
+  const std::size_t lineEnd = text.find('\n');
+  return lineEnd == std::string::npos || lineEnd == text.size() - 1;
+}
+
+// Every dialogue table, as the end-to-end tests run it, through the console's own reader and
+// writer: the output is the same however the input is split and however little each write
+// takes, and each whole write is one line or one prompt.
+TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
+{
+  for (const std::vector<DialogueCase>& table : allDialogueCases()) {
+    for (const DialogueCase& dialogue : table) {
+      SCOPED_TRACE(dialogue.name);
+      for (const Split& split : splits()) {
+        SCOPED_TRACE(split.name);
+        for (const std::size_t takenMax :
+             {std::numeric_limits<std::size_t>::max(), std::size_t{3}}) {
+          SCOPED_TRACE(takenMax == 3 ? "writes of 3 bytes at most" : "whole writes");
+          FakeOutput output;
+          output.takenMax = takenMax;
+          openFakeConsole({dialogue.input, split.pieces}, output);
+          menuLoop();
+          EXPECT_EQ(fakeOutput(), dialogue.expected);
+          EXPECT_FALSE(consoleFailed());
+          if (takenMax != 3) {
+            for (const std::string& write : fakeWrites()) {
+              EXPECT_TRUE(isOneLineOrPrompt(write)) << write;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A user who types part of a figure, waits, and types the rest: the two reads make one item.
+TEST(DialogueInProcess, AFigureTypedInTwoReadsIsOneItem)
+{
+  const std::string expected = menu + prompts + straightLine600 + menu;
+  for (std::size_t first = 1; first < 12; ++first) {
+    SCOPED_TRACE(first);
+    openFakeConsole({"a 600 60 3 c", {first, 64}});
     menuLoop();
-    EXPECT_EQ(consoleWriteError(), ENOSPC);
-    EXPECT_FALSE(consoleOpen());
-    EXPECT_EQ(buffer.written.size(), 10000U);
+    EXPECT_EQ(fakeOutput(), expected);
   }
 }
 
-TEST(ConsoleWrites, BindingOpensTheConsoleAfresh)
+TEST(ConsoleWrites, EveryLineAndPromptIsOneWrite)
 {
-  std::istringstream ended("");
-  std::ostringstream first;
-  bindConsole(ended, first);
-  menuLoop();
-  EXPECT_FALSE(consoleOpen());
-
-  std::istringstream in("a 600 60 1 c");
-  std::ostringstream second;
-  bindConsole(in, second);
-  EXPECT_TRUE(consoleOpen());
-  menuLoop();
-  EXPECT_EQ(second.str(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
-  EXPECT_EQ(consoleWriteError(), 0);
-}
-
-// Keeps what is written between two flushes as one piece: each piece is what reaches the
-// operating system in one write when the stream is standard output.
-class FlushRecorder : public std::streambuf {
- public:
-  std::vector<std::string> pieces;
-
- protected:
-  int_type overflow(int_type character) override
-  {
-    if (!traits_type::eq_int_type(character, traits_type::eof())) {
-      pending_.push_back(traits_type::to_char_type(character));
-    }
-    return traits_type::not_eof(character);
-  }
-
-  int sync() override
-  {
-    pieces.push_back(pending_);
-    pending_.clear();
-    return 0;
-  }
-
- private:
-  std::string pending_;
-};
-
-TEST(ConsoleWrites, EveryLineAndPromptIsFlushedOnItsOwn)
-{
-  std::istringstream in("a 600 60 3 -1 c");
-  FlushRecorder recorder;
-  std::ostream out(&recorder);
-  bindConsole(in, out);
+  openFakeConsole({"a 600 60 3 -1 c"});
   menuLoop();
   const std::vector<std::string> menuLines = {
       "MENU\n", "\ta. Calculate the depreciation of an asset using the straight line method\n",
@@ -204,7 +180,117 @@ TEST(ConsoleWrites, EveryLineAndPromptIsFlushedOnItsOwn)
   for (int menus = 0; menus < 3; ++menus) {
     expected.insert(expected.end(), menuLines.begin(), menuLines.end());
   }
-  EXPECT_EQ(recorder.pieces, expected);
+  EXPECT_EQ(fakeWrites(), expected);
+  EXPECT_EQ(fakeWriteCalls(), static_cast<int>(expected.size()));
+}
+
+TEST(ConsoleWrites, AFailedWriteEndsTheLongestScheduleAndIsReported)
+{
+  const std::string inputs[] = {"a 1 0 2147483647", "b 1 0 2147483647", std::string(1000, 'x')};
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    FakeOutput output;
+    output.room = 10000;
+    openFakeConsole({input}, output);
+    menuLoop();
+    EXPECT_EQ(consoleWriteError(), ENOSPC);
+    EXPECT_TRUE(consoleFailed());
+    EXPECT_EQ(fakeOutput().size(), 10000U);
+  }
+}
+
+// Writes that fail, take nothing or are interrupted, each at a given call of the sink.
+TEST(ConsoleWrites, FailuresAndInterruptions)
+{
+  const struct {
+    const char* name;
+    FakeOutput output;
+    int error;             // what the console reports
+    std::string expected;  // what the sink has taken by then
+  } cases[] = {
+      {"a failure in the middle of a line", {3, SIZE_MAX, 2, EIO}, EIO, "MEN"},
+      {"a failure at the first prompt", {SIZE_MAX, SIZE_MAX, 5, EPIPE}, EPIPE, menu},
+      {"a write that takes nothing is a full disk", {0}, ENOSPC, ""},
+      {"an interrupted write is made again",
+       {SIZE_MAX, SIZE_MAX, 2, EINTR},
+       0,
+       menu + prompts + straightLine600 + menu},
+      {"an interrupted write in the middle of a line",
+       {5, SIZE_MAX, 3, EINTR},
+       0,
+       menu + prompts + straightLine600 + menu},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    openFakeConsole({"a 600 60 3 c"}, row.output);
+    menuLoop();
+    EXPECT_EQ(consoleWriteError(), row.error);
+    EXPECT_EQ(consoleReadError(), 0);
+    EXPECT_EQ(fakeOutput(), row.expected);
+  }
+}
+
+// Reads that fail or are interrupted, each at a given call of the source: a failed read is
+// the last, and nothing is written after it.
+TEST(ConsoleReads, FailuresAndInterruptions)
+{
+  const struct {
+    const char* name;
+    std::string expected;
+    FakeInput input;
+    int error;  // what the console reports
+    int reads;  // calls of the source in all
+  } cases[] = {
+      {"a failure at the first menu", menu, {"a 600 60 3 c", {}, 1, EIO}, EIO, 1},
+      {"a failure inside the price", menu + pricePrompt, {"a 600 60 3 c", {4}, 2, EBADF}, EBADF, 2},
+      {"a failure after a whole figure",
+       menu + pricePrompt + salvagePrompt,
+       {"a 600\n", {}, 2, EIO},
+       EIO,
+       2},
+      {"a failure inside a word", menu + pricePrompt, {"a abc 60 3 c", {3}, 2, EIO}, EIO, 2},
+      {"an interrupted read is made again",
+       menu + prompts + straightLine600 + menu,
+       {"a 600 60 3 c", {2}, 3, EINTR},
+       0,
+       7},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    openFakeConsole(row.input);
+    menuLoop();
+    EXPECT_EQ(consoleReadError(), row.error);
+    EXPECT_EQ(consoleWriteError(), 0);
+    EXPECT_EQ(fakeOutput(), row.expected);
+    EXPECT_EQ(fakeReads(), row.reads);
+  }
+}
+
+// The end of input is kept: the source is not asked again once it has said so.
+TEST(ConsoleReads, TheEndOfInputStays)
+{
+  openFakeConsole({"a 600 60 3"});
+  menuLoop();
+  EXPECT_EQ(fakeOutput(), menu + prompts + straightLine600 + menu);
+  EXPECT_TRUE(inputEnded());
+  EXPECT_FALSE(consoleFailed());
+  EXPECT_EQ(fakeReads(), 2);
+}
+
+TEST(ConsoleWrites, OpeningOpensTheConsoleAfresh)
+{
+  FakeOutput full;
+  full.room = 0;
+  openFakeConsole({""}, full);
+  menuLoop();
+  EXPECT_TRUE(consoleFailed());
+
+  openFakeConsole({"a 600 60 1 c"});
+  EXPECT_FALSE(consoleFailed());
+  EXPECT_FALSE(inputEnded());
+  menuLoop();
+  EXPECT_EQ(fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
+  EXPECT_EQ(consoleWriteError(), 0);
 }
 
 }  // namespace

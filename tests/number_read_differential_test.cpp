@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.hpp"
-#include "dialogue/number_read.hpp"
+#include "console/number_read.hpp"
+#include "tests/console_fakes.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ NumberRead extract(std::istream& input, Number& number)
 {
   input >> std::ws;
   if (input.peek() == std::istream::traits_type::eof()) {
-    return NumberRead::endOfInput;
+    return NumberRead::noItem;
   }
   Wide wide = 0;
   const bool extracted = static_cast<bool>(input >> wide);
@@ -51,7 +51,7 @@ NumberRead extract(std::istream& input, Number& number)
   number = wide < static_cast<Wide>(std::numeric_limits<Number>::lowest())
                ? std::numeric_limits<Number>::lowest()
                : static_cast<Number>(wide);
-  return NumberRead::number;
+  return NumberRead::found;
 }
 
 std::string unreadPart(std::istream& input)
@@ -74,9 +74,7 @@ std::uint64_t bitsOf(Number number)
 template <typename Number, typename Wide>
 bool agree(const std::string& item)
 {
-  std::istringstream byScanner(item);
-  std::ostringstream output;
-  bindConsole(byScanner, output);
+  openFakeConsole({item});
   Number scanned{};
   const NumberRead scannerOutcome = readNumber(scanned);
 
@@ -84,10 +82,9 @@ bool agree(const std::string& item)
   Number extracted{};
   const NumberRead streamOutcome = extract<Number, Wide>(byStream, extracted);
 
-  const bool same =
-      scannerOutcome == streamOutcome &&
-      (scannerOutcome != NumberRead::number || bitsOf(scanned) == bitsOf(extracted)) &&
-      unreadPart(byScanner) == unreadPart(byStream);
+  const bool same = scannerOutcome == streamOutcome &&
+                    (scannerOutcome != NumberRead::found || bitsOf(scanned) == bitsOf(extracted)) &&
+                    unreadInput() == unreadPart(byStream);
   if (!same) {
     ADD_FAILURE() << "[" << item.substr(0, 80) << "]: the scanner read " << scanned
                   << " as outcome " << static_cast<int>(scannerOutcome) << ", the stream "

@@ -1,5 +1,5 @@
-// Reading the price, the salvage value and the term: numbers scanned a character at a time.
-#include "dialogue/number_read.hpp"
+// Reading the price, the salvage value and the term: numbers scanned where they lie in the input.
+#include "console/number_read.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +10,9 @@
 #include <system_error>
 #include <version>
 
-#include "dialogue/console.hpp"
-#include "dialogue/console_input.hpp"
+#include "console/console_input.hpp"
 // The exact path below is exact only where arithmetic on doubles is carried out in double.
-#include "schedules/double_arithmetic.hpp"
+#include "console/double_arithmetic.hpp"
 
 namespace {
 
@@ -32,11 +31,11 @@ bool isDigit(int character)
 }
 
 // Takes a plus or minus sign if one comes next; true for a minus.
-bool takeSign()
+bool takeSign(InputBlock& input)
 {
-  const int next = peekInput();
+  const int next = peekInput(input);
   if (next == '+' || next == '-') {
-    takeInput();
+    takeInput(input);
     return next == '-';
   }
   return false;
@@ -61,40 +60,46 @@ struct DecimalDigits {
 };
 
 // Takes the digits before the point, the point and the digits after it, as far as they go.
-void takeMantissa(DecimalDigits& digits)
+void takeMantissa(InputBlock& input, DecimalDigits& digits)
 {
-  // Kept in locals through the run, where the compiler can hold them in registers.
+  // Kept in locals through the runs, where the compiler can hold them in registers.
   int count = 0;
   std::int64_t leading = 0;
   bool nonZeroDropped = false;
   char* const significant = digits.significant;
-  // Counted in 64 bits and bounded once, after the run: no input is long enough to overflow it.
+  // Counted in 64 bits and bounded once, after the runs: no input is long enough to overflow it.
   std::int64_t pointExponent = 0;
-  bool point = false;
   bool any = false;
-  takeRun([&point](int next) { return isDigit(next) || (next == '.' && !point); },
-          [&](int next) {
-            if (next == '.') {
-              point = true;
-              return;
-            }
-            any = true;
-            if (count == 0 && next == '0') {
-              // A leading zero moves the point only after it.
-              pointExponent -= point ? 1 : 0;
-              return;
-            }
-            // A significant digit before the point moves it one place.
-            pointExponent += point ? 0 : 1;
-            if (count < exactDigitsMax) {
-              leading = leading * 10 + (next - '0');
-            }
-            if (count < significantDigitsKept) {
-              significant[count++] = static_cast<char>(next);
-            } else if (next != '0') {
-              nonZeroDropped = true;
-            }
-          });
+  const auto keep = [&](int next) {
+    if (count < exactDigitsMax) {
+      leading = leading * 10 + (next - '0');
+    }
+    if (count < significantDigitsKept) {
+      significant[count++] = static_cast<char>(next);
+    } else if (next != '0') {
+      nonZeroDropped = true;
+    }
+  };
+  // Before the point a leading zero changes nothing, and every other digit moves the point.
+  takeRun(input, isDigit, [&](int next) {
+    any = true;
+    if (count != 0 || next != '0') {
+      ++pointExponent;
+      keep(next);
+    }
+  });
+  if (peekInput(input) == '.') {
+    takeInput(input);
+    // After the point a leading zero moves the point, and every other digit leaves it.
+    takeRun(input, isDigit, [&](int next) {
+      any = true;
+      if (count == 0 && next == '0') {
+        --pointExponent;
+      } else {
+        keep(next);
+      }
+    });
+  }
   digits.count = count;
   digits.leading = leading;
   digits.nonZeroDropped = nonZeroDropped;
@@ -103,11 +108,11 @@ void takeMantissa(DecimalDigits& digits)
 }
 
 // Takes an exponent's sign and digits after its e; false when it has no digit.
-bool takeExponent(std::int64_t& exponent)
+bool takeExponent(InputBlock& input, std::int64_t& exponent)
 {
-  const bool negative = takeSign();
+  const bool negative = takeSign(input);
   bool any = false;
-  takeRun(isDigit, [&exponent, &any](int next) {
+  takeRun(input, isDigit, [&exponent, &any](int next) {
     any = true;
     exponent = boundedExponent(exponent * 10 + (next - '0'));
   });
@@ -196,45 +201,28 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return convertText(text, end, power);
 }
 
-// Gives the outcome of a scanned item unless it holds a number: an item that is no number is
-// discarded, and a read that failed inside the item ends the input.
-bool endsWithoutNumber(bool isNumber, NumberRead& outcome)
-{
-  if (!isNumber) {
-    discardItem();
-  }
-  if (!consoleOpen()) {
-    outcome = NumberRead::endOfInput;
-    return true;
-  }
-  if (!isNumber) {
-    outcome = NumberRead::notANumber;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // An amount is a sign, digits, a point and digits, and an exponent, read as far as they go:
 // what follows is left for the next read, and an item without a digit is no number.
-NumberRead readNumber(double& number)
+NumberRead readNumber(double& figure)
 {
-  if (!startItem()) {
-    return NumberRead::endOfInput;
+  InputBlock& input = consoleInput();
+  if (!startItem(input)) {
+    return NumberRead::noItem;
   }
-  const bool negative = takeSign();
+  const bool negative = takeSign(input);
   DecimalDigits digits;
-  takeMantissa(digits);
+  takeMantissa(input, digits);
   std::int64_t exponent = 0;
   bool complete = digits.any;
-  if (complete && (peekInput() == 'e' || peekInput() == 'E')) {
-    takeInput();
-    complete = takeExponent(exponent);
+  if (complete && (peekInput(input) == 'e' || peekInput(input) == 'E')) {
+    takeInput(input);
+    complete = takeExponent(input, exponent);
   }
-  NumberRead outcome{};
-  if (endsWithoutNumber(complete, outcome)) {
-    return outcome;
+  if (!complete) {
+    discardItem(input);
+    return NumberRead::notANumber;
   }
   const double amount =
       digits.count == 0 ? (negative ? -0.0 : 0.0) : convertDigits(digits, negative, exponent);
@@ -243,38 +231,39 @@ NumberRead readNumber(double& number)
       return NumberRead::tooLarge;
     }
     // A negative amount of any size is answered as negative.
-    number = std::numeric_limits<double>::lowest();
-    return NumberRead::number;
+    figure = std::numeric_limits<double>::lowest();
+    return NumberRead::found;
   }
-  number = amount;
-  return NumberRead::number;
+  figure = amount;
+  return NumberRead::found;
 }
 
 // A term is a sign and digits, read as far as they go.
-NumberRead readNumber(std::int32_t& number)
+NumberRead readNumber(std::int32_t& figure)
 {
-  if (!startItem()) {
-    return NumberRead::endOfInput;
+  InputBlock& input = consoleInput();
+  if (!startItem(input)) {
+    return NumberRead::noItem;
   }
-  const bool negative = takeSign();
+  const bool negative = takeSign(input);
   std::int64_t magnitude = 0;
   bool any = false;
-  takeRun(isDigit, [&magnitude, &any](int next) {
+  takeRun(input, isDigit, [&magnitude, &any](int next) {
     any = true;
     magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargestTerm);
   });
-  NumberRead outcome{};
-  if (endsWithoutNumber(any, outcome)) {
-    return outcome;
+  if (!any) {
+    discardItem(input);
+    return NumberRead::notANumber;
   }
   if (negative) {
     // A negative term of any size is answered as negative; -2^31 is the lowest there is.
-    number = static_cast<std::int32_t>(-magnitude);
-    return NumberRead::number;
+    figure = static_cast<std::int32_t>(-magnitude);
+    return NumberRead::found;
   }
   if (magnitude == beyondLargestTerm) {
     return NumberRead::tooLarge;
   }
-  number = static_cast<std::int32_t>(magnitude);
-  return NumberRead::number;
+  figure = static_cast<std::int32_t>(magnitude);
+  return NumberRead::found;
 }

@@ -1,0 +1,158 @@
+// The console: white-space-separated items read from a source, lines and prompts written to a sink.
+#include "console/console.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/console_input.hpp"
+#include "console/standard_streams.hpp"
+
+namespace {
+
+// Everything the console knows, opened afresh by openConsole.
+struct ConsoleState {
+  Source source = readStandardInput;
+  Sink sink = writeStandardOutput;
+  // The source's bytes are read a block at a time into here; a terminal gives a line a block.
+  unsigned char block[std::size_t{1} << 16];
+  InputBlock input;
+  // The source has said that the input is at its end; it is not asked again, as stdio's end
+  // of file stays.
+  bool sourceEnded = false;
+  // A read wanted another item and the input had none left.
+  bool itemsEnded = false;
+  int readError = 0;
+  int writeError = 0;
+};
+
+ConsoleState console;
+
+// The blanks of the "C" locale, the same whatever locale the program runs in.
+bool isBlank(int character)
+{
+  return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
+}  // namespace
+
+void openConsole(Source source, Sink sink)
+{
+  console.source = source;
+  console.sink = sink;
+  console.input = InputBlock{console.block, console.block};
+  console.sourceEnded = false;
+  console.itemsEnded = false;
+  console.readError = 0;
+  console.writeError = 0;
+}
+
+void openStandardConsole()
+{
+  prepareStandardStreams();
+  openConsole(readStandardInput, writeStandardOutput);
+}
+
+bool inputEnded()
+{
+  return console.itemsEnded;
+}
+
+int consoleReadError()
+{
+  return console.readError;
+}
+
+int consoleWriteError()
+{
+  return console.writeError;
+}
+
+bool consoleFailed()
+{
+  return console.readError != 0 || console.writeError != 0;
+}
+
+void writeText(std::string_view text)
+{
+  if (consoleFailed()) {
+    return;
+  }
+  for (;;) {
+    const SinkWrite wrote = console.sink(text);
+    if (wrote.taken >= text.size()) {
+      return;  // the usual case: the whole text in one write
+    }
+    if (wrote.error == EINTR) {
+      continue;  // a signal came before anything was written: the same write again
+    }
+    if (wrote.error != 0) {
+      console.writeError = wrote.error;
+      return;
+    }
+    if (wrote.taken == 0) {
+      // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
+      console.writeError = ENOSPC;
+      return;
+    }
+    text.remove_prefix(wrote.taken);
+  }
+}
+
+InputBlock& consoleInput()
+{
+  return console.input;
+}
+
+bool refillInput(InputBlock& input)
+{
+  if (console.sourceEnded || console.readError != 0) {
+    return false;
+  }
+  for (;;) {
+    const SourceRead got = console.source(console.block, sizeof console.block);
+    if (got.error == EINTR) {
+      continue;  // a signal came before anything was read: the same read again
+    }
+    if (got.error != 0) {
+      console.readError = got.error;
+      return false;
+    }
+    if (got.count == 0) {
+      console.sourceEnded = true;
+      return false;
+    }
+    input = InputBlock{console.block, console.block + std::min(got.count, sizeof console.block)};
+    return true;
+  }
+}
+
+bool startItem(InputBlock& input)
+{
+  if (consoleFailed()) {
+    return false;
+  }
+  takeRun(input, isBlank, [](int) {});
+  if (input.next != input.end) {
+    return true;
+  }
+  // No character is left: the input has ended, unless a read failed.
+  console.itemsEnded = console.sourceEnded;
+  return false;
+}
+
+void discardItem(InputBlock& input)
+{
+  takeRun(
+      input, [](int next) { return !isBlank(next); }, [](int) {});
+}
+
+bool readChoice(char& choice)
+{
+  InputBlock& input = console.input;
+  if (!startItem(input)) {
+    return false;
+  }
+  choice = static_cast<char>(*input.next);
+  takeInput(input);
+  return true;
+}

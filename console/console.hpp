@@ -1,0 +1,51 @@
+// The console: white-space-separated items read from a source, lines and prompts written to a sink.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// What one read from a source gave: count bytes, or the errno value of a failure. No bytes and
+// no error is the end of input.
+struct SourceRead {
+  std::size_t count = 0;
+  int error = 0;
+};
+
+// Reads what the input has ready, at least one byte and at most size, into block.
+using Source = SourceRead (*)(unsigned char* block, std::size_t size);
+
+// What one write to a sink did: it took the first taken bytes, or failed with an errno value.
+struct SinkWrite {
+  std::size_t taken = 0;
+  int error = 0;
+};
+
+// Hands text to the output; the console calls it again with whatever was not taken.
+using Sink = SinkWrite (*)(std::string_view text);
+
+// Makes every later read use source and every write use sink, with the console opened afresh:
+// nothing read, nothing failed.
+void openConsole(Source source, Sink sink);
+
+// Opens the console on standard input and output, made ready to pass bytes unchanged.
+void openStandardConsole();
+
+// True once a read has wanted another item and found the input at its end.
+bool inputEnded();
+
+// The errno value of the failed read, or 0 while no read has failed.
+int consoleReadError();
+
+// The errno value of the failed write, or 0 while no write has failed.
+int consoleWriteError();
+
+// True once a read or a write has failed. Nothing is read or written after that, so that the
+// first failure is the one reported and at most one of the two errors is set.
+bool consoleFailed();
+
+// Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
+// sink at once.
+void writeText(std::string_view text);
+
+// Reads the next non-blank character; false when there is none: the input ended or failed.
+bool readChoice(char& choice);

@@ -1,0 +1,17 @@
+// The process's standard input and output, as the operating system offers them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/console.hpp"
+
+// Prepares standard input and output for the console: on Windows, bytes pass unchanged.
+void prepareStandardStreams();
+
+// The console's source on standard input: one read of what it has ready, at most size bytes
+// (which fits an unsigned int).
+SourceRead readStandardInput(unsigned char* block, std::size_t size);
+
+// The console's sink on standard output: one write of as much of the text as it takes.
+SinkWrite writeStandardOutput(std::string_view text);

@@ -1,0 +1,45 @@
+// A source and a sink of the test's own for the console: the input handed over in pieces of
+// the test's choosing, failures on chosen calls, and every write recorded.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+// The input that the fake source hands over, and how.
+struct FakeInput {
+  std::string text{};
+  // The most that each read gives, in turn and then round again; none: as much as is asked.
+  std::vector<std::size_t> pieces{};
+  int failingRead = 0;  // the read, counted from 1, that fails with readError; 0 for none
+  int readError = 0;
+};
+
+// How the fake sink takes what is written.
+struct FakeOutput {
+  std::size_t takenMax = std::numeric_limits<std::size_t>::max();  // the most one write takes
+  // How much the sink takes in all; a write past it fails as a full disk does.
+  std::size_t room = std::numeric_limits<std::size_t>::max();
+  int failingWrite = 0;  // the write, counted from 1, that fails with writeError; 0 for none
+  int writeError = 0;
+};
+
+// Opens the console afresh on the fake source and sink.
+void openFakeConsole(FakeInput input, FakeOutput output = {});
+
+// What the sink has taken, a piece for each of its calls that took something.
+const std::vector<std::string>& fakeWrites();
+
+// All that the sink has taken.
+std::string fakeOutput();
+
+// How often the console has called the source and the sink.
+int fakeReads();
+int fakeWriteCalls();
+
+// What nobody has read yet: the rest of the console's block and what the source still holds.
+std::string unreadInput();
+
+// Pieces of the sizes 1 to largest, drawn from a fixed seed, for splitting input at random.
+std::vector<std::size_t> randomPieces(unsigned seed, std::size_t largest);
