@@ -179,7 +179,9 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   if (convertExactly(digits, exponent, value)) {
     return negative ? -value : value;
   }
-  char text[conversionTextMax];
+  // Zeroed, so that no byte of the stack ever reaches the conversion: a text cut short would
+  // read as a shorter number, the same on every run.
+  char text[conversionTextMax] = {};
   char* end = text;
   if (negative) {
     *end++ = '-';
@@ -232,6 +234,12 @@ NumberRead readNumber(double& figure)
     }
     // A negative amount of any size is answered as negative.
     figure = std::numeric_limits<double>::lowest();
+    return NumberRead::found;
+  }
+  if (negative && digits.count != 0 && amount == 0.0) {
+    // A minus and a digit that is not zero make a negative amount, however small: it is
+    // answered as negative, not taken as a price of nothing.
+    figure = -std::numeric_limits<double>::denorm_min();
     return NumberRead::found;
   }
   figure = amount;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +19,27 @@ int failure()
 {
   return errno != 0 ? errno : EIO;
 }
+
+#if !defined(_WIN32)
+// Waits until the descriptor is ready for the events. One left non-blocking, as a crashed
+// parent can leave a terminal, answers EAGAIN where a blocking one would wait; false when
+// even the wait fails.
+bool waitUntilReady(int descriptor, short events)
+{
+  pollfd ready{descriptor, events, 0};
+  while (poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool wouldWait(int error)
+{
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+#endif
 
 }  // namespace
 
@@ -38,13 +60,21 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   errno = 0;
   // The C runtime's own read, in binary mode: stdio's fread would wait for a whole block.
   const int got = _read(_fileno(stdin), block, static_cast<unsigned>(size));
-#else
-  const ssize_t got = read(STDIN_FILENO, block, size);
-#endif
   if (got < 0) {
     return {0, failure()};
   }
   return {static_cast<std::size_t>(got), 0};
+#else
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, block, size);
+    if (got >= 0) {
+      return {static_cast<std::size_t>(got), 0};
+    }
+    if (!wouldWait(errno) || !waitUntilReady(STDIN_FILENO, POLLIN)) {
+      return {0, failure()};
+    }
+  }
+#endif
 }
 
 SinkWrite writeStandardOutput(std::string_view text)
@@ -58,10 +88,14 @@ SinkWrite writeStandardOutput(std::string_view text)
   return {written, 0};
 #else
   // write(2) itself, without a stream buffer between: a line costs one system call.
-  const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-  if (written < 0) {
-    return {0, failure()};
+  for (;;) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written >= 0) {
+      return {static_cast<std::size_t>(written), 0};
+    }
+    if (!wouldWait(errno) || !waitUntilReady(STDOUT_FILENO, POLLOUT)) {
+      return {0, failure()};
+    }
   }
-  return {static_cast<std::size_t>(written), 0};
 #endif
 }

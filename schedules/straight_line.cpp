@@ -5,6 +5,11 @@
 #include "dialogue/asset_data.hpp"
 #include "schedules/schedule_table.hpp"
 
+double straightLineDepreciation(double purchasePrice, double salvageValue, std::int32_t term)
+{
+  return (purchasePrice - salvageValue) / static_cast<double>(term);
+}
+
 double straightLineValue(double yearEndValue, double depreciation)
 {
   return subtractDepreciation(yearEndValue, depreciation);
@@ -28,7 +33,7 @@ void straightLineSchedule()
   }
   // A term of 0 has no rows, so its amount, a division by zero, is never needed.
   const double depreciation =
-      term > 0 ? (purchasePrice - salvageValue) / static_cast<double>(term) : 0.0;
+      term > 0 ? straightLineDepreciation(purchasePrice, salvageValue, term) : 0.0;
   double yearEndValue = purchasePrice;
   writeScheduleHeader();
   forEachYear(term, [&](std::int32_t year) { straightLineYear(year, yearEndValue, depreciation); });

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The annual depreciation: the depreciable amount spread evenly over the term, which is above 0.
+double straightLineDepreciation(double purchasePrice, double salvageValue, std::int32_t term);
+
 // The year-end value less the annual depreciation.
 double straightLineValue(double yearEndValue, double depreciation);
 

@@ -95,8 +95,10 @@ TEST(Amount, MatchesPrintfOnHardValues)
   }
 }
 
-// Random doubles of every magnitude, from their bits, then amounts in the range of money and
-// near half-cent ties, where rounding goes wrong first.
+// Random doubles of every magnitude, from their bits; then doubles whose exponents are those
+// where the cents are worked out in 64-bit integers (2^-12 to 2^62, past the fallback at
+// 2^57), where rounding has branches; then amounts in the range of money and near half-cent
+// ties, where rounding goes wrong first.
 TEST(Amount, MatchesPrintfOnRandomDoubles)
 {
   // A fixed seed, so that a failure can be run again.
@@ -108,15 +110,22 @@ TEST(Amount, MatchesPrintfOnRandomDoubles)
                     << ", printf writes " << printfText(amount);
     }
   };
-  for (int draw = 0; draw < 1000000; ++draw) {
+  for (int draw = 0; draw < 200000; ++draw) {
     const auto amount = std::bit_cast<double>(random());
     if (std::isfinite(amount)) {
       check(amount);
     }
   }
+  constexpr std::uint64_t exponentBias = 1023;
+  std::uniform_int_distribution<std::uint64_t> exponent(exponentBias - 12, exponentBias + 62);
+  for (int draw = 0; draw < 1000000; ++draw) {
+    const std::uint64_t bits = random();
+    const std::uint64_t signAndMantissa = bits & 0x800fffffffffffffU;
+    check(std::bit_cast<double>(signAndMantissa | (exponent(random) << 52)));
+  }
   std::uniform_real_distribution<double> money(-1e7, 1e7);
   std::uniform_int_distribution<std::int64_t> halfCents(-2000000000, 2000000000);
-  for (int draw = 0; draw < 1000000; ++draw) {
+  for (int draw = 0; draw < 500000; ++draw) {
     check(money(random));
     const double tie = static_cast<double>(halfCents(random)) / 1000.0 + 0.005;
     check(tie);

@@ -1,15 +1,21 @@
 // The program at a console: prompts shown before each read, write errors, long schedules.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
 #include "tests/running_program.hpp"
@@ -68,23 +74,167 @@ constexpr bool addressSanitizer = __has_feature(address_sanitizer);
 constexpr bool addressSanitizer = false;
 #endif
 
+// One setting of the fault shim, as a name and a value for the environment.
+struct ShimSetting {
+  const char* name;
+  std::string value;
+};
+
+// Prepares the child to run the program with the fault shim preloaded and these settings.
+// The alarm ends a program that loops instead of reporting a failure.
+std::function<void()> withShim(const std::vector<ShimSetting>& settings)
+{
+  return [settings] {
+    // NOLINTBEGIN(concurrency-mt-unsafe): the child that becomes the program has one thread.
+    bool set = setenv("LD_PRELOAD", FAULT_SHIM, 1) == 0;
+    for (const ShimSetting& setting : settings) {
+      set = set && setenv(setting.name, setting.value.c_str(), 1) == 0;
+    }
+    // NOLINTEND(concurrency-mt-unsafe)
+    if (!set) {
+      _exit(127);
+    }
+    alarm(10);
+  };
+}
+
 // A write that takes nothing and reports no error would be retried for ever; it is reported
-// as a full disk instead. The alarm ends a program that loops.
+// as a full disk instead.
 TEST(Console, AWriteThatTakesNothingIsAWriteError)
 {
   if (addressSanitizer) {
     GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
   }
-  const ProgramRun run = runProgram("a 600 60 3 c", "", {}, [] {
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): the child that becomes the program has one thread.
-    if (setenv("LD_PRELOAD", WRITE_NOTHING_SHIM, 1) != 0) {
-      _exit(127);
-    }
-    alarm(10);
-  });
+  const ProgramRun run =
+      runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+}
+
+// A standard output that takes only a few bytes at a time loses nothing of any dialogue.
+TEST(Console, ShortWritesLoseNothing)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  for (const std::vector<DialogueCase>& table : allDialogueCases()) {
+    for (const DialogueCase& dialogue : table) {
+      SCOPED_TRACE(dialogue.name);
+      const ProgramRun run =
+          runProgram(dialogue.input, "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "3"}}));
+      EXPECT_EQ(run.output, dialogue.expected);
+      EXPECT_EQ(run.exitStatus, 0);
+    }
+  }
+}
+
+// Each failure of read(2) or write(2) but an interruption is reported at once, by its own
+// message, and never tried again: the shim fails one call only, so a second try would go on.
+TEST(Console, FailedReadsAndWritesAreReportedNotRetried)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  const std::string input = "a 600 60 3 c";
+  const std::string whole = menu + prompts + straightLine600 + menu;
+  const struct {
+    const char* name;
+    std::vector<ShimSetting> settings;
+    std::string output;
+    std::string errors;  // the one message, or none
+  } cases[] = {
+      {"write EPERM",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EPERM)}},
+       "",
+       "write error: Operation not permitted"},
+      {"write ENOENT",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ENOENT)}},
+       "",
+       "write error: No such file or directory"},
+      {"write ESRCH",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ESRCH)}},
+       "",
+       "write error: No such process"},
+      {"write EIO at the first prompt",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EIO)},
+        {"DEPRECIATION_SHIM_FAILING_CALL", "5"}},
+       menu,
+       "write error: Input/output error"},
+      {"write ENOSPC",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ENOSPC)}},
+       "",
+       "write error: No space left on device"},
+      {"write EPIPE",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EPIPE)}},
+       "",
+       "write error: Broken pipe"},
+      {"write EINTR is made again",
+       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EINTR)},
+        {"DEPRECIATION_SHIM_FAILING_CALL", "2"}},
+       whole,
+       ""},
+      {"read EPERM",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EPERM)}},
+       menu,
+       "read error: Operation not permitted"},
+      {"read ENOENT",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ENOENT)}},
+       menu,
+       "read error: No such file or directory"},
+      {"read ESRCH",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ESRCH)}},
+       menu,
+       "read error: No such process"},
+      {"read EIO",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EIO)}},
+       menu,
+       "read error: Input/output error"},
+      {"read ENOSPC",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ENOSPC)}},
+       menu,
+       "read error: No space left on device"},
+      {"read EPIPE",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EPIPE)}},
+       menu,
+       "read error: Broken pipe"},
+      {"read EINTR is made again",
+       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EINTR)}},
+       whole,
+       ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram(input, "", {}, withShim(row.settings));
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.errors, row.errors.empty() ? "" : "depreciation: " + row.errors + "\n");
+    EXPECT_EQ(run.exitStatus, row.errors.empty() ? 0 : 1);
+    EXPECT_LT(run.cpuSeconds, 1.0);
+  }
+}
+
+// A file size limit cuts one write short and fails the next: the file holds exactly what fits.
+TEST(Console, AFileSizeLimitIsAWriteError)
+{
+  const std::string path = "/tmp/depreciation-limit-" + std::to_string(getpid());
+  constexpr rlim_t limit = 100;
+  {
+    std::ofstream created(path);
+  }
+  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [limit] {
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
+      _exit(127);
+    }
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+  });
+  std::ifstream file(path, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(file), {}};
+  (void)std::remove(path.c_str());
+  EXPECT_EQ(written, (menu + prompts).substr(0, limit));
+  EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
+  EXPECT_EQ(run.exitStatus, 1);
 }
 
 // Puts descriptor in place of standard input, in the child that becomes the program.
@@ -101,14 +251,13 @@ void replaceStandardInput(int descriptor)
 
 // A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is
 // read, the next read fails with EIO, as reads from a terminal that has gone away do.
-void terminalThatGoesAway()
+void terminalThatGoesAway(const std::string& typed)
 {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     _exit(127);
   }
   const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
-  const std::string typed = "a 600\n";
   if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
     _exit(127);
   }
@@ -133,8 +282,11 @@ TEST(Console, AFailedReadIsAReadError)
        "depreciation: read error: Bad file descriptor\n"},
       // Nothing is written after the failed read, not even the line end that the end of
       // input gets, and only the read is reported.
-      {"a terminal gone in the middle of the dialogue", terminalThatGoesAway,
+      {"a terminal gone in the middle of the dialogue", [] { terminalThatGoesAway("a 600\n"); },
        menu + pricePrompt + salvagePrompt, "depreciation: read error: Input/output error\n"},
+      // The price is whole only once the next read says where it ends, and that read fails.
+      {"a terminal gone inside a figure", [] { terminalThatGoesAway("a 600"); }, menu + pricePrompt,
+       "depreciation: read error: Input/output error\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -215,9 +367,7 @@ TEST(Console, ALongItemIsReadInBoundedMemory)
   if (addressSanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
   }
-  const std::string schedule = menu + prompts + header +
-                               "1\t$180.00\t$420.00\n2\t$180.00\t$240.00\n3\t$180.00\t$60.00\n" +
-                               menu;
+  const std::string schedule = menu + prompts + straightLine600 + menu;
   const rlim_t limit = smallestAddressSpace(schedule) + rlim_t{256} * 1024;
   constexpr std::size_t length = 100000000;
   // The expected tables worked out by hand: each long item stands for an ordinary figure.
@@ -264,6 +414,27 @@ TEST(Console, AClosedPipeEndsTheLongestSchedule)
       EXPECT_EQ(WTERMSIG(status), SIGPIPE);
     }
   }
+}
+
+// A standard input and output left non-blocking: the program waits for its input to come and
+// for its output to be taken, as it would on blocking ones, without spinning meanwhile.
+TEST(Console, NonBlockingStreamsAreWaitedFor)
+{
+  // Long enough to fill the pipe many times over: 20000 rows of about 20 characters.
+  const std::string typed = "a 20000 0 20000 c";
+  const ProgramRun blocking = runProgram(typed);
+  ASSERT_EQ(blocking.exitStatus, 0);
+  RunningProgram program = startProgram(false, true);
+  // The writer is late and the reader stalls: a program that spun would use the whole wait.
+  usleep(300000);
+  type(program, typed);
+  usleep(300000);
+  ASSERT_TRUE(readToEnd(program));
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.shown, blocking.output);
+  EXPECT_LT(program.cpuSeconds, 0.2);
 }
 
 // The longest sum-of-digits term: its digit sum, 2147483647 * 2147483648 / 2, is the price

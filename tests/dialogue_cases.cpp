@@ -24,6 +24,7 @@ std::vector<DialogueCase> menuChoiceCases()
       {"a word is taken one character a pass", "xyz\nc\n", menus(4)},
       {"cab ends at once", "cab\n", menu},
       {"digits and bytes above ASCII are unrecognised choices", "9\xe9\xff c", menus(4)},
+      {"a NUL byte is an unrecognised choice", std::string("\0\0c", 3), menus(3)},
       {"end of input at the first menu ends as c does", "", menu},
       {"end of input after a choice ends as c does", "x\n", menus(2)},
       {"only blanks before the end of input", " \n\t\n", menu},
@@ -146,6 +147,21 @@ std::vector<DialogueCase> figuresAskedAgainCases()
       {"a price and a term with trailing characters", "a 600abc 60 3.5",
        menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + straightLine600 +
            menus(3)},
+      // Worked out by hand: (6 - 60) / 3 = -18 a year.
+      {"a NUL byte ends a number and is a word of its own",
+       std::string("a 6\0"
+                   "00 60 3 c",
+                   13),
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + header +
+           "1\t$-18.00\t$24.00\n2\t$-18.00\t$42.00\n3\t$-18.00\t$60.00\n" + menu},
+      {"a NUL byte is a word, not the end of input", std::string("a 600 \0 60 3 c", 14),
+       menu + pricePrompt + salvagePrompt + salvageNotANumber + termPrompt + straightLine600 +
+           menu},
+      {"a negative price too small for a double is negative", "a -1e-400 -2e-324 600 60 3 c",
+       menu + pricePrompt + priceNegative + priceNegative + salvagePrompt + termPrompt +
+           straightLine600 + menu},
+      {"a negative zero of many digits is zero", "a -0.000e-999 0 1 c",
+       menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
       {"the byte 0x1a is a word, not the end of input", "a \x1a 600 60 3 c",
        menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
   };
@@ -204,6 +220,15 @@ std::vector<DialogueCase> hardAmountCases()
       priceAlone("below the tie above the largest double", "1.7976931348623158e308",
                  largestWritten),
       priceAlone("2.675 is a hair below its half cent", "2.675", "2.67"),
+      // The longest text the converter is given: a minus, more digits than it keeps and an
+      // exponent beyond its bound.
+      {"the longest text: a negative amount too small for a double",
+       "a -" + std::string(801, '1') + "e-200000 0 0 1 c",
+       menu + pricePrompt + priceNegative + salvagePrompt + termPrompt + header +
+           "1\t$0.00\t$0.00\n" + menu},
+      priceAlone("a positive one is zero", "+" + std::string(801, '1') + "e-200000", "0.00"),
+      {"a positive one too large", "a " + std::string(801, '1') + "e+200000 600 60 3 c",
+       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt + straightLine600 + menu},
   };
 }
 

@@ -32,19 +32,19 @@ std::vector<Split> splits()
 
 template <typename Number>
 struct ReadCase {
-  const char* input;
+  std::string input;
   NumberRead outcome;
   Number number;       // the number read, where one was
   const char* unread;  // what the read leaves for the next one
 };
 
-template <typename Number, std::size_t size>
-void expectReads(const ReadCase<Number> (&cases)[size])
+template <typename Number>
+void expectReads(const std::vector<ReadCase<Number>>& cases)
 {
   for (const Split& split : splits()) {
     SCOPED_TRACE(split.name);
     for (const ReadCase<Number>& row : cases) {
-      SCOPED_TRACE(row.input);
+      SCOPED_TRACE(row.input.substr(0, 40));
       openFakeConsole({row.input, split.pieces});
       Number number{};
       EXPECT_EQ(readNumber(number), row.outcome);
@@ -61,13 +61,28 @@ void expectReads(const ReadCase<Number> (&cases)[size])
 TEST(ConsoleReads, Amounts)
 {
   constexpr double largest = std::numeric_limits<double>::max();
-  const ReadCase<double> cases[] = {
+  constexpr double tiniest = std::numeric_limits<double>::denorm_min();
+  // More digits than the converter keeps, so that a mark stands for the rest.
+  const std::string ones(801, '1');
+  const std::vector<ReadCase<double>> cases = {
       {"600\n", NumberRead::found, 600.0, "\n"},
       {"  \n\t 0.25 60", NumberRead::found, 0.25, " 60"},
       {"600abc", NumberRead::found, 600.0, "abc"},
       {"-5", NumberRead::found, -5.0, ""},
       {"+7.5e1", NumberRead::found, 75.0, ""},
       {"1e-400", NumberRead::found, 0.0, ""},
+      // A negative amount too small for a double is still negative.
+      {"-1e-400", NumberRead::found, -tiniest, ""},
+      {"-2e-324", NumberRead::found, -tiniest, ""},
+      {"-0.000e-999", NumberRead::found, 0.0, ""},
+      // The longest texts the converter is given, with both signs and both exponent bounds,
+      // and one digit longer.
+      {std::string("-") + ones + "e-200000 x", NumberRead::found, -tiniest, " x"},
+      {std::string("-") + ones + "1e-100000", NumberRead::found, -tiniest, ""},
+      {std::string("+") + ones + "e-200000", NumberRead::found, 0.0, ""},
+      {std::string("-") + ones + "e+200000", NumberRead::found, -largest, ""},
+      {ones + "e100000", NumberRead::tooLarge, 0.0, ""},
+      {std::string("-") + ones.substr(1) + "e-100000", NumberRead::found, -tiniest, ""},
       {"4.9e-324", NumberRead::found, std::numeric_limits<double>::denorm_min(), ""},
       {"0x1p4", NumberRead::found, 0.0, "x1p4"},
       {"1e5.5", NumberRead::found, 1e5, ".5"},
@@ -94,7 +109,7 @@ TEST(ConsoleReads, Amounts)
 TEST(ConsoleReads, WholeNumbers)
 {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-  const ReadCase<std::int32_t> cases[] = {
+  const std::vector<ReadCase<std::int32_t>> cases = {
       {"3\n", NumberRead::found, 3, "\n"},
       {"3.5\n", NumberRead::found, 3, ".5\n"},
       {"-0", NumberRead::found, 0, ""},
@@ -211,6 +226,10 @@ TEST(ConsoleWrites, FailuresAndInterruptions)
       {"a failure in the middle of a line", {3, SIZE_MAX, 2, EIO}, EIO, "MEN"},
       {"a failure at the first prompt", {SIZE_MAX, SIZE_MAX, 5, EPIPE}, EPIPE, menu},
       {"a write that takes nothing is a full disk", {0}, ENOSPC, ""},
+      // Errors numbered below and above EINTR are failures all the same, never tried again.
+      {"EPERM", {SIZE_MAX, SIZE_MAX, 1, EPERM}, EPERM, ""},
+      {"ESRCH", {SIZE_MAX, SIZE_MAX, 1, ESRCH}, ESRCH, ""},
+      {"ENOSPC", {SIZE_MAX, SIZE_MAX, 1, ENOSPC}, ENOSPC, ""},
       {"an interrupted write is made again",
        {SIZE_MAX, SIZE_MAX, 2, EINTR},
        0,
@@ -249,6 +268,10 @@ TEST(ConsoleReads, FailuresAndInterruptions)
        EIO,
        2},
       {"a failure inside a word", menu + pricePrompt, {"a abc 60 3 c", {3}, 2, EIO}, EIO, 2},
+      // Errors numbered below and above EINTR are failures all the same, never tried again.
+      {"EPERM", menu, {"a 600 60 3 c", {}, 1, EPERM}, EPERM, 1},
+      {"ESRCH", menu, {"a 600 60 3 c", {}, 1, ESRCH}, ESRCH, 1},
+      {"EPIPE", menu, {"a 600 60 3 c", {}, 1, EPIPE}, EPIPE, 1},
       {"an interrupted read is made again",
        menu + prompts + straightLine600 + menu,
        {"a 600 60 3 c", {2}, 3, EINTR},

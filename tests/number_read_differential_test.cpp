@@ -54,6 +54,28 @@ NumberRead extract(std::istream& input, Number& number)
   return NumberRead::found;
 }
 
+// True where the item's mantissa has a minus and a digit that is not zero: the console reads
+// it as negative however small, where extraction gives -0.
+bool negativeBeyondZero(const std::string& item)
+{
+  std::size_t at = item.find_first_not_of(" \t\n\v\f\r");
+  if (at == std::string::npos || item[at] != '-') {
+    return false;
+  }
+  bool point = false;
+  for (++at; at < item.size(); ++at) {
+    const char next = item[at];
+    if (next == '.' && !point) {
+      point = true;
+    } else if (next < '0' || next > '9') {
+      return false;
+    } else if (next != '0') {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string unreadPart(std::istream& input)
 {
   input.clear();
@@ -81,6 +103,11 @@ bool agree(const std::string& item)
   std::istringstream byStream(item);
   Number extracted{};
   const NumberRead streamOutcome = extract<Number, Wide>(byStream, extracted);
+  if constexpr (std::is_same_v<Number, double>) {
+    if (streamOutcome == NumberRead::found && extracted == 0.0 && negativeBeyondZero(item)) {
+      extracted = -std::numeric_limits<double>::denorm_min();
+    }
+  }
 
   const bool same = scannerOutcome == streamOutcome &&
                     (scannerOutcome != NumberRead::found || bitsOf(scanned) == bitsOf(extracted)) &&

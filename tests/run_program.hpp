@@ -7,10 +7,11 @@
 
 // How one run of the program ended.
 struct ProgramRun {
-  std::string output;   // everything written to standard output
-  std::string errors;   // everything written to standard error
-  int exitStatus = -1;  // the exit status, or -1 if a signal ended the program
-  int signal = 0;       // the signal that ended the program, or 0
+  std::string output;     // everything written to standard output
+  std::string errors;     // everything written to standard error
+  int exitStatus = -1;    // the exit status, or -1 if a signal ended the program
+  int signal = 0;         // the signal that ended the program, or 0
+  double cpuSeconds = 0;  // the processor time it took, user and system
 };
 
 // The path of the executable under test, as built.

@@ -2,8 +2,10 @@
 #include "tests/running_program.hpp"
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,12 +34,17 @@ bool readSome(RunningProgram& program)
 
 }  // namespace
 
-RunningProgram startProgram(bool ignoreBrokenPipe)
+RunningProgram startProgram(bool ignoreBrokenPipe, bool nonBlocking)
 {
   int toProgram[2];
   int fromProgram[2];
   if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) {
     throw std::runtime_error("pipe failed");
+  }
+  // The flag belongs to the program's ends alone: the test's ends stay blocking.
+  if (nonBlocking && (fcntl(toProgram[0], F_SETFL, O_NONBLOCK) != 0 ||
+                      fcntl(fromProgram[1], F_SETFL, O_NONBLOCK) != 0)) {
+    throw std::runtime_error("fcntl failed");
   }
   RunningProgram program;
   program.pid = fork();
@@ -83,11 +90,30 @@ void type(RunningProgram& program, const std::string& text)
   }
 }
 
+bool readToEnd(RunningProgram& program)
+{
+  pollfd ready{program.output, POLLIN, 0};
+  for (;;) {
+    if (poll(&ready, 1, silenceMilliseconds) <= 0) {
+      return false;
+    }
+    char buffer[4096];
+    const ssize_t count = read(program.output, buffer, sizeof buffer);
+    if (count <= 0) {
+      return count == 0;
+    }
+    program.shown.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
 int closeAndWait(RunningProgram& program)
 {
   close(program.input);
   close(program.output);
   int status = 0;
-  waitpid(program.pid, &status, 0);
+  rusage usage{};
+  wait4(program.pid, &status, 0, &usage);
+  program.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return status;
 }

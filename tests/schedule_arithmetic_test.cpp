@@ -52,7 +52,7 @@ TEST(ScheduleArithmetic, StraightLineCarriesTheValueBySubtraction)
   for (const ScheduleCase& schedule : cases) {
     SCOPED_TRACE(schedule.name);
     const double depreciation =
-        (schedule.purchasePrice - schedule.salvageValue) / static_cast<double>(schedule.term);
+        straightLineDepreciation(schedule.purchasePrice, schedule.salvageValue, schedule.term);
     double yearEndValue = schedule.purchasePrice;
     for (const YearFigures& year : schedule.years) {
       yearEndValue = straightLineValue(yearEndValue, depreciation);
