@@ -39,6 +39,33 @@ bool wouldWait(int error)
 {
   return error == EAGAIN || error == EWOULDBLOCK;
 }
+
+// After a read that failed: waits and reads again while the failure is only that standard
+// input is not ready. Out of line, so that an ordinary read or write costs no more than
+// the system call.
+[[gnu::noinline]] SourceRead readWhenReady(unsigned char* block, std::size_t size)
+{
+  while (wouldWait(errno) && waitUntilReady(STDIN_FILENO, POLLIN)) {
+    const ssize_t got = read(STDIN_FILENO, block, size);
+    if (got >= 0) {
+      return {static_cast<std::size_t>(got), 0};
+    }
+  }
+  return {0, failure()};
+}
+
+// After a write that failed: waits and writes again while the failure is only that standard
+// output is not ready.
+[[gnu::noinline]] SinkWrite writeWhenReady(std::string_view text)
+{
+  while (wouldWait(errno) && waitUntilReady(STDOUT_FILENO, POLLOUT)) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written >= 0) {
+      return {static_cast<std::size_t>(written), 0};
+    }
+  }
+  return {0, failure()};
+}
 #endif
 
 }  // namespace
@@ -65,15 +92,11 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   }
   return {static_cast<std::size_t>(got), 0};
 #else
-  for (;;) {
-    const ssize_t got = read(STDIN_FILENO, block, size);
-    if (got >= 0) {
-      return {static_cast<std::size_t>(got), 0};
-    }
-    if (!wouldWait(errno) || !waitUntilReady(STDIN_FILENO, POLLIN)) {
-      return {0, failure()};
-    }
+  const ssize_t got = read(STDIN_FILENO, block, size);
+  if (got >= 0) {
+    return {static_cast<std::size_t>(got), 0};
   }
+  return readWhenReady(block, size);
 #endif
 }
 
@@ -88,14 +111,10 @@ SinkWrite writeStandardOutput(std::string_view text)
   return {written, 0};
 #else
   // write(2) itself, without a stream buffer between: a line costs one system call.
-  for (;;) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written >= 0) {
-      return {static_cast<std::size_t>(written), 0};
-    }
-    if (!wouldWait(errno) || !waitUntilReady(STDOUT_FILENO, POLLOUT)) {
-      return {0, failure()};
-    }
+  const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+  if (written >= 0) {
+    return {static_cast<std::size_t>(written), 0};
   }
+  return writeWhenReady(text);
 #endif
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -45,20 +46,6 @@ bool roundToCents(double amount, std::uint64_t& cents)
   return true;
 }
 
-constexpr char digitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes two digits, 00 to 99, just before last; returns their first.
-char* writePairBefore(char* last, std::uint64_t pair)
-{
-  const char* const digits = digitPairs + 2 * pair;
-  last[-2] = digits[0];
-  last[-1] = digits[1];
-  return last - 2;
-}
-
 // The standard library's exact writer, for amounts too large for 64-bit cents.
 char* writeLargeAmountBefore(char* last, double amount)
 {
@@ -70,34 +57,29 @@ char* writeLargeAmountBefore(char* last, double amount)
   return last - length;
 }
 
-}  // namespace
-
-char* writeDigitsBefore(char* last, std::uint64_t whole)
+// Writes whole cents as dollars, a point and two decimals, ending just before last; in the
+// narrowest type that holds them, since a 64-bit division by 100 takes a wide multiplication.
+template <typename Whole>
+char* writeCentsBefore(char* last, Whole cents)
 {
-  while (whole >= 100) {
-    last = writePairBefore(last, whole % 100);
-    whole /= 100;
-  }
-  if (whole >= 10) {
-    return writePairBefore(last, whole);
-  }
-  *--last = static_cast<char>('0' + whole);
-  return last;
+  const Whole dollars = cents / 100;
+  char* const first = writePairBefore(last, static_cast<std::uint32_t>(cents - dollars * 100));
+  first[-1] = '.';
+  return writeDigitsBefore(first - 1, dollars);
 }
 
-char* writeAmountBefore(char* last, double amount)
+}  // namespace
+
+char* writeExactAmountBefore(char* last, double amount)
 {
   std::uint64_t cents = 0;
   if (!roundToCents(amount, cents)) {
     return writeLargeAmountBefore(last, amount);
   }
-  // Digits two at a time from the end: the benchmark shows that this, not std::to_chars, brings
-  // a row near the cost of its write.
-  char* first = writePairBefore(last, cents % 100);
-  *--first = '.';
-  first = writeDigitsBefore(first, cents / 100);
-  // Written without a sign when it rounds to zero: a carried value a hair below zero means
-  // the asset is worth nothing, not a debt of a cent.
+  char* first = cents <= std::numeric_limits<std::uint32_t>::max()
+                    ? writeCentsBefore(last, static_cast<std::uint32_t>(cents))
+                    : writeCentsBefore(last, cents);
+  // As the quick path writes it: no sign for an amount that rounds to zero.
   if (cents != 0 && std::signbit(amount)) {
     *--first = '-';
   }
