@@ -1,4 +1,5 @@
-// The process's standard input and output, as the operating system offers them.
+// The process's standard input and output, as the operating system offers them: one file for
+// POSIX systems, one for Windows.
 #pragma once
 
 #include <cstddef>
@@ -15,3 +16,7 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size);
 
 // The console's sink on standard output: one write of as much of the text as it takes.
 SinkWrite writeStandardOutput(std::string_view text);
+
+// True where a failed write of standard output ends the program without a message: where the
+// reader of the output has gone on a system that has no SIGPIPE to end the program.
+bool endsQuietly(int writeError);

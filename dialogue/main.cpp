@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "console/console.hpp"
+#include "console/standard_streams.hpp"
 #include "dialogue/menu.hpp"
 
 namespace {
@@ -24,7 +25,9 @@ int exitStatus()
     return EXIT_FAILURE;
   }
   if (consoleWriteError() != 0) {
-    reportError("write", consoleWriteError());
+    if (!endsQuietly(consoleWriteError())) {
+      reportError("write", consoleWriteError());
+    }
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

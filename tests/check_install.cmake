@@ -1,15 +1,31 @@
-# Installs the build into PREFIX and fails unless the program runs and its page is in place.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
-                RESULT_VARIABLE status OUTPUT_QUIET)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed with status ${status}")
-endif()
-if(NOT EXISTS ${PREFIX}/share/man/man1/depreciation.1.gz)
-  message(FATAL_ERROR "share/man/man1/depreciation.1.gz is missing under ${PREFIX}")
-endif()
-execute_process(COMMAND ${PREFIX}/bin/depreciation INPUT_FILE /dev/null
+# Builds the program as the README's quick start does, in a fresh build tree of its own, then
+# installs it into a fresh prefix; fails unless the program runs and its page is in place.
+# Usage: cmake -DSOURCE=... -DWORK=... -P check_install.cmake
+file(REMOVE_RECURSE ${WORK})
+set(build ${WORK}/build)
+set(prefix ${WORK}/prefix)
+
+function(run what)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCE} INPUT_FILE /dev/null
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed with status ${status}:\n${output}")
+  endif()
+endfunction()
+
+# The quick start's first command, with its own build folder and without the tests.
+run("configuring" ${CMAKE_COMMAND} --preset release -B ${build} -DDEPRECIATION_TESTS=OFF)
+run("building the run target" ${CMAKE_COMMAND} --build ${build} --target run)
+run("installing" ${CMAKE_COMMAND} --install ${build} --prefix ${prefix} --strip)
+foreach(file bin/depreciation share/man/man1/depreciation.1.gz
+             share/doc/depreciation/copyright share/doc/depreciation/changelog.gz)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "${file} is missing under ${prefix}")
+  endif()
+endforeach()
+execute_process(COMMAND ${prefix}/bin/depreciation INPUT_FILE /dev/null
                 RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT output MATCHES "^MENU\n")
   message(FATAL_ERROR "bin/depreciation did not run (status ${status}): ${output}")
 endif()
+file(REMOVE_RECURSE ${WORK})

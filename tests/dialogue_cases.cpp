@@ -162,8 +162,6 @@ std::vector<DialogueCase> figuresAskedAgainCases()
            straightLine600 + menu},
       {"a negative zero of many digits is zero", "a -0.000e-999 0 1 c",
        menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
-      {"the byte 0x1a is a word, not the end of input", "a \x1a 600 60 3 c",
-       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
   };
 }
 

@@ -1,4 +1,5 @@
 // End-to-end tests: the real program on given standard input, output compared byte for byte.
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -24,6 +25,55 @@ void expectDialogues(const std::vector<DialogueCase>& cases)
 TEST(Program, MenuChoices)
 {
   expectDialogues(menuChoiceCases());
+}
+
+// Ctrl+Z (the byte 0x1a) is how a Windows user ends the input; elsewhere it is a character like
+// any other, a word at a prompt and an unrecognised choice at the menu.
+TEST(Program, ControlZEndsTheInputOnWindowsAlone)
+{
+  const struct {
+    const char* name;
+    std::string input;
+    std::string onWindows;
+    std::string elsewhere;
+  } cases[] = {
+      {"after the last figure", "a 600 60 3\x1a c", menu + prompts + straightLine600 + menu,
+       menu + prompts + straightLine600 + menus(2)},
+      {"at a prompt", "a \x1a 600 60 3 c", menu + pricePrompt + "\n",
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt + straightLine600 + menu},
+      {"at the menu", "\x1a\nc", menu, menus(2)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram(row.input);
+    EXPECT_EQ(run.output, programRunsOnWindows() ? row.onWindows : row.elsewhere);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+// A full device is a write error on every system, with its message, whose line ends as the
+// system's text lines do.
+TEST(Program, AFullDeviceIsAWriteError)
+{
+  const ProgramRun run = runProgram("a 600 60 3 c", "/dev/full");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, std::string("depreciation: write error: No space left on device") +
+                            (programRunsOnWindows() ? "\r\n" : "\n"));
+}
+
+// The reader of the output gone ends the program at once and without a word: SIGPIPE ends it
+// on POSIX systems, and the Windows program ends with status 1 as Windows programs do.
+TEST(Program, AReaderGoneEndsTheProgramQuietly)
+{
+  const ProgramRun run = runProgramIntoClosedPipe("a 1 0 2147483647 c", 10);
+  EXPECT_EQ(run.output, menu.substr(0, 10));
+  EXPECT_EQ(run.errors, "");
+  if (programRunsOnWindows()) {
+    EXPECT_EQ(run.exitStatus, 1);
+  } else {
+    EXPECT_EQ(run.signal, SIGPIPE);
+  }
 }
 
 TEST(Program, ArgumentsAreIgnored)

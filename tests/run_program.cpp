@@ -1,6 +1,7 @@
 // Runs the real depreciation executable on a given standard input, for end-to-end tests.
 #include "tests/run_program.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -68,8 +69,11 @@ std::vector<std::string> programCommand()
 
 namespace {
 
+// Runs the program once. In the parent, whileRunning, when given, is called once the child has
+// started and before it is waited for.
 ProgramRun runOnce(const std::string& input, const std::string& outputPath,
-                   const std::vector<std::string>& arguments, const std::function<void()>& prepare)
+                   const std::vector<std::string>& arguments, const std::function<void()>& prepare,
+                   const std::function<void(ProgramRun&)>& whileRunning = {})
 {
   std::vector<std::string> command = programCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -93,10 +97,13 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  ProgramRun run;
+  if (whileRunning) {
+    whileRunning(run);
+  }
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  ProgramRun run;
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (outputPath.empty()) {
@@ -135,18 +142,69 @@ std::string runnerFailure(const ProgramRun& run)
   return run.errors.substr(first, run.errors.find('\n', start) - first);
 }
 
+// Makes a run, and once more where the runner failed on its own.
+ProgramRun runRetried(const std::function<ProgramRun()>& runOnceMore)
+{
+  ProgramRun run = runOnceMore();
+  const std::string failure = runnerFailure(run);
+  if (!failure.empty()) {
+    // The emulator's own fault, not the program's; a fault of the program shows again.
+    std::cerr << "note: the runner failed on its own (" << failure << "); running once more\n";
+    run = runOnceMore();
+  }
+  return run;
+}
+
+// Runs the program once with its standard output into a pipe that is closed after kept bytes.
+ProgramRun runIntoClosedPipeOnce(const std::string& input, std::size_t kept)
+{
+  int ends[2];
+  if (pipe(ends) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const auto intoPipe = [&ends] {
+    (void)std::signal(SIGPIPE, SIG_DFL);
+    if (dup2(ends[1], STDOUT_FILENO) < 0) {
+      _exit(127);
+    }
+    close(ends[0]);
+    close(ends[1]);
+  };
+  const auto readThenClose = [&ends, kept](ProgramRun& started) {
+    close(ends[1]);
+    std::string shown(kept, '\0');
+    std::size_t got = 0;
+    while (got < kept) {
+      const ssize_t count = read(ends[0], shown.data() + got, kept - got);
+      if (count <= 0) {
+        break;
+      }
+      got += static_cast<std::size_t>(count);
+    }
+    shown.resize(got);
+    started.output = shown;
+    close(ends[0]);
+  };
+  return runOnce(input, "/dev/null", {}, intoPipe, readThenClose);
+}
+
 }  // namespace
+
+bool programRunsOnWindows()
+{
+  const std::vector<std::string> command = programCommand();
+  const std::string& program = command.back();
+  return program.size() >= 4 && program.substr(program.size() - 4) == ".exe";
+}
+
+ProgramRun runProgramIntoClosedPipe(const std::string& input, std::size_t kept)
+{
+  return runRetried([&] { return runIntoClosedPipeOnce(input, kept); });
+}
 
 ProgramRun runProgram(const std::string& input, const std::string& outputPath,
                       const std::vector<std::string>& arguments,
                       const std::function<void()>& prepare)
 {
-  ProgramRun run = runOnce(input, outputPath, arguments, prepare);
-  const std::string failure = runnerFailure(run);
-  if (!failure.empty()) {
-    // The emulator's own fault, not the program's; a fault of the program shows again.
-    std::cerr << "note: the runner failed on its own (" << failure << "); running once more\n";
-    run = runOnce(input, outputPath, arguments, prepare);
-  }
-  return run;
+  return runRetried([&] { return runOnce(input, outputPath, arguments, prepare); });
 }

@@ -21,6 +21,14 @@ std::string programPath();
 // where that is set (to run another build, say under an emulator), and the built path otherwise.
 std::vector<std::string> programCommand();
 
+// True where the program under test is a Windows program (its command names an .exe), which
+// reads and fails as Windows programs do.
+bool programRunsOnWindows();
+
+// Runs the program with this standard input and its standard output into a pipe from which
+// only the first kept bytes are read before the pipe is closed. Retried as runProgram is.
+ProgramRun runProgramIntoClosedPipe(const std::string& input, std::size_t kept);
+
 // Runs the program with this standard input and these arguments; standard output goes to
 // outputPath when one is given, and is captured otherwise. The child calls prepare, when
 // given, just before the program starts: to change its standard input or its limits. Where

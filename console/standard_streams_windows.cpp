@@ -1,0 +1,88 @@
+// The process's standard input and output on Windows: the C runtime's own reads and writes, in
+// binary mode, with the system's own reasons for a failure.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+
+#include "console/standard_streams.hpp"
+
+namespace {
+
+// Ctrl+Z, the byte with which a Windows user ends the input.
+constexpr unsigned char controlZ = 0x1a;
+
+// The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
+bool controlZRead = false;
+
+// The errno value that a POSIX system gives for the same fault, from the system's own error
+// code: the C runtime turns most failed system calls into EINVAL, which names no cause.
+int failure()
+{
+  switch (_doserrno) {
+    case 5:  // ERROR_ACCESS_DENIED
+      return EACCES;
+    case 6:  // ERROR_INVALID_HANDLE
+      return EBADF;
+    case 39:   // ERROR_HANDLE_DISK_FULL
+    case 112:  // ERROR_DISK_FULL
+      return ENOSPC;
+    case 109:  // ERROR_BROKEN_PIPE
+    case 232:  // ERROR_NO_DATA: the pipe is being closed
+    case 233:  // ERROR_PIPE_NOT_CONNECTED: no process is on the other end
+      return EPIPE;
+    default:
+      return errno != 0 ? errno : EIO;
+  }
+}
+
+}  // namespace
+
+void prepareStandardStreams()
+{
+  // Text mode would write CR LF for every line end; the Ctrl+Z that it stops at is looked
+  // for here instead, in every block read.
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  (void)_setmode(_fileno(stdout), _O_BINARY);
+}
+
+SourceRead readStandardInput(unsigned char* block, std::size_t size)
+{
+  if (controlZRead) {
+    return {0, 0};
+  }
+  errno = 0;
+  _doserrno = 0;
+  // The C runtime's own read: stdio's fread would wait for a whole block.
+  const int got = _read(_fileno(stdin), block, static_cast<unsigned>(size));
+  if (got < 0) {
+    return {0, failure()};
+  }
+  const auto count = static_cast<std::size_t>(got);
+  const void* const end = std::memchr(block, controlZ, count);
+  if (end == nullptr) {
+    return {count, 0};
+  }
+  controlZRead = true;
+  return {static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block), 0};
+}
+
+SinkWrite writeStandardOutput(std::string_view text)
+{
+  errno = 0;
+  _doserrno = 0;
+  const int written = _write(_fileno(stdout), text.data(), static_cast<unsigned>(text.size()));
+  if (written < 0) {
+    return {0, failure()};
+  }
+  return {static_cast<std::size_t>(written), 0};
+}
+
+bool endsQuietly(int writeError)
+{
+  // The reader of the output has gone: Windows has no SIGPIPE to end the program, so it ends
+  // as SIGPIPE ends it elsewhere, at once and without a word.
+  return writeError == EPIPE;
+}
