@@ -1,0 +1,28 @@
+# Writes the Windows zip's read-me OUT from the template IN, with Windows line ends. The
+# program's description and the example session are taken from README (the README.md that
+# Linux users read), so that neither is kept twice by hand.
+cmake_minimum_required(VERSION 3.25)
+file(READ ${README} readme)
+
+# The description: the first paragraph after the title, without Markdown's backticks.
+string(REGEX MATCH "\n\n([^#][^\n]*(\n[^\n]+)*)\n\n" found "${readme}")
+set(introduction "${CMAKE_MATCH_1}")
+string(REPLACE "`" "" introduction "${introduction}")
+
+# The example session: the fenced block under its heading, indented as the read-me's examples.
+string(FIND "${readme}" "## An example session" start)
+string(SUBSTRING "${readme}" ${start} -1 readme)
+string(REGEX MATCH "\n```\n(.*)" found "${readme}")
+string(FIND "${CMAKE_MATCH_1}" "\n```" end)
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${end} session)
+string(REPLACE "\n" "\n  " session "  ${session}")
+if(introduction STREQUAL "" OR session STREQUAL "  ")
+  message(FATAL_ERROR "the description or the example session is missing from ${README}")
+endif()
+
+file(READ ${IN} text)
+string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "@INTRODUCTION@" "${introduction}" text "${text}")
+string(REPLACE "@SESSION@" "${session}" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUT} "${text}")
