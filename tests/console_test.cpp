@@ -222,7 +222,7 @@ TEST(Console, AFileSizeLimitIsAWriteError)
   {
     std::ofstream created(path);
   }
-  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [limit] {
+  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [] {
     const rlimit bound{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
       _exit(127);
