@@ -138,79 +138,49 @@ TEST(Console, FailedReadsAndWritesAreReportedNotRetried)
   }
   const std::string input = "a 600 60 3 c";
   const std::string whole = menu + prompts + straightLine600 + menu;
+  // Errors numbered below and above EINTR, with the reason that each is reported by.
+  const struct {
+    int error;
+    const char* reason;
+  } failures[] = {
+      {EPERM, "Operation not permitted"},  {ENOENT, "No such file or directory"},
+      {ESRCH, "No such process"},          {EIO, "Input/output error"},
+      {ENOSPC, "No space left on device"}, {EPIPE, "Broken pipe"},
+  };
+  // Which call fails, and what is written before it: the first read comes after the menu.
   const struct {
     const char* name;
-    std::vector<ShimSetting> settings;
-    std::string output;
-    std::string errors;  // the one message, or none
-  } cases[] = {
-      {"write EPERM",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EPERM)}},
-       "",
-       "write error: Operation not permitted"},
-      {"write ENOENT",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ENOENT)}},
-       "",
-       "write error: No such file or directory"},
-      {"write ESRCH",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ESRCH)}},
-       "",
-       "write error: No such process"},
-      {"write EIO at the first prompt",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EIO)},
-        {"DEPRECIATION_SHIM_FAILING_CALL", "5"}},
-       menu,
-       "write error: Input/output error"},
-      {"write ENOSPC",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(ENOSPC)}},
-       "",
-       "write error: No space left on device"},
-      {"write EPIPE",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EPIPE)}},
-       "",
-       "write error: Broken pipe"},
-      {"write EINTR is made again",
-       {{"DEPRECIATION_SHIM_WRITE_ERROR", std::to_string(EINTR)},
-        {"DEPRECIATION_SHIM_FAILING_CALL", "2"}},
-       whole,
-       ""},
-      {"read EPERM",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EPERM)}},
-       menu,
-       "read error: Operation not permitted"},
-      {"read ENOENT",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ENOENT)}},
-       menu,
-       "read error: No such file or directory"},
-      {"read ESRCH",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ESRCH)}},
-       menu,
-       "read error: No such process"},
-      {"read EIO",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EIO)}},
-       menu,
-       "read error: Input/output error"},
-      {"read ENOSPC",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(ENOSPC)}},
-       menu,
-       "read error: No space left on device"},
-      {"read EPIPE",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EPIPE)}},
-       menu,
-       "read error: Broken pipe"},
-      {"read EINTR is made again",
-       {{"DEPRECIATION_SHIM_READ_ERROR", std::to_string(EINTR)}},
-       whole,
-       ""},
+    const char* setting;
+    const char* failingCall;
+    std::string written;
+  } sides[] = {
+      {"read", "DEPRECIATION_SHIM_READ_ERROR", "1", menu},
+      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "1", ""},
+      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "5", menu},
   };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    const ProgramRun run = runProgram(input, "", {}, withShim(row.settings));
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.output, row.output);
-    EXPECT_EQ(run.errors, row.errors.empty() ? "" : "depreciation: " + row.errors + "\n");
-    EXPECT_EQ(run.exitStatus, row.errors.empty() ? 0 : 1);
-    EXPECT_LT(run.cpuSeconds, 1.0);
+  for (const auto& side : sides) {
+    for (const auto& failure : failures) {
+      SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + ": " + failure.reason);
+      const ProgramRun run =
+          runProgram(input, "", {},
+                     withShim({{side.setting, std::to_string(failure.error)},
+                               {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+      EXPECT_EQ(run.signal, 0);
+      EXPECT_EQ(run.output, side.written);
+      EXPECT_EQ(run.errors,
+                "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_LT(run.cpuSeconds, 1.0);
+    }
+    // An interrupted call, and only that, is made again.
+    SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + " interrupted");
+    const ProgramRun run =
+        runProgram(input, "", {},
+                   withShim({{side.setting, std::to_string(EINTR)},
+                             {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+    EXPECT_EQ(run.output, whole);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
   }
 }
 
