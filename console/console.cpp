@@ -33,6 +33,30 @@ bool isBlank(int character)
   return character == ' ' || (character >= '\t' && character <= '\r');
 }
 
+// Writes what a first write left, until all is taken or a write fails; out of line, so that
+// the usual line, taken whole by one write, costs no more than the call.
+[[gnu::noinline]] void writeRest(std::string_view text, SinkWrite wrote)
+{
+  for (;;) {
+    if (wrote.error == EINTR) {
+      // A signal came before anything was written: the same write again.
+    } else if (wrote.error != 0) {
+      console.writeError = wrote.error;
+      return;
+    } else if (wrote.taken == 0) {
+      // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
+      console.writeError = ENOSPC;
+      return;
+    } else {
+      text.remove_prefix(wrote.taken);
+    }
+    wrote = console.sink(text);
+    if (wrote.taken >= text.size()) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void openConsole(Source source, Sink sink)
@@ -71,34 +95,6 @@ bool consoleFailed()
 {
   return console.readError != 0 || console.writeError != 0;
 }
-
-namespace {
-
-// Writes what a first write left, until all is taken or a write fails; out of line, so that
-// the usual line, taken whole by one write, costs no more than the call.
-[[gnu::noinline]] void writeRest(std::string_view text, SinkWrite wrote)
-{
-  for (;;) {
-    if (wrote.error == EINTR) {
-      // A signal came before anything was written: the same write again.
-    } else if (wrote.error != 0) {
-      console.writeError = wrote.error;
-      return;
-    } else if (wrote.taken == 0) {
-      // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
-      console.writeError = ENOSPC;
-      return;
-    } else {
-      text.remove_prefix(wrote.taken);
-    }
-    wrote = console.sink(text);
-    if (wrote.taken >= text.size()) {
-      return;
-    }
-  }
-}
-
-}  // namespace
 
 void writeText(std::string_view text)
 {

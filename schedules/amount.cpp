@@ -57,17 +57,6 @@ char* writeLargeAmountBefore(char* last, double amount)
   return last - length;
 }
 
-// Writes whole cents as dollars, a point and two decimals, ending just before last; in the
-// narrowest type that holds them, since a 64-bit division by 100 takes a wide multiplication.
-template <typename Whole>
-char* writeCentsBefore(char* last, Whole cents)
-{
-  const Whole dollars = cents / 100;
-  char* const first = writePairBefore(last, static_cast<std::uint32_t>(cents - dollars * 100));
-  first[-1] = '.';
-  return writeDigitsBefore(first - 1, dollars);
-}
-
 }  // namespace
 
 char* writeExactAmountBefore(char* last, double amount)
@@ -76,12 +65,8 @@ char* writeExactAmountBefore(char* last, double amount)
   if (!roundToCents(amount, cents)) {
     return writeLargeAmountBefore(last, amount);
   }
-  char* first = cents <= std::numeric_limits<std::uint32_t>::max()
-                    ? writeCentsBefore(last, static_cast<std::uint32_t>(cents))
-                    : writeCentsBefore(last, cents);
-  // As the quick path writes it: no sign for an amount that rounds to zero.
-  if (cents != 0 && std::signbit(amount)) {
-    *--first = '-';
-  }
-  return first;
+  const bool negative = std::signbit(amount);
+  return cents <= std::numeric_limits<std::uint32_t>::max()
+             ? writeCentsBefore(last, static_cast<std::uint32_t>(cents), negative)
+             : writeCentsBefore(last, cents, negative);
 }

@@ -51,6 +51,24 @@ inline char* writeDigitsBefore(char* last, std::uint64_t whole)
   return writeDigitsBefore(last, static_cast<std::uint32_t>(whole));
 }
 
+// Writes whole cents as dollars, a point and two decimals, with a minus before them for a
+// negative amount, ending just before last; returns the first character. A 64-bit division by
+// 100 takes a wide multiplication, so the quick path calls it with 32-bit cents.
+template <typename Whole>
+inline char* writeCentsBefore(char* last, Whole cents, bool negative)
+{
+  const Whole dollars = cents / 100;
+  char* first = writePairBefore(last, static_cast<std::uint32_t>(cents - dollars * 100));
+  *--first = '.';
+  first = writeDigitsBefore(first, dollars);
+  // Written without a sign when it rounds to zero: a carried value a hair below zero means
+  // the asset is worth nothing, not a debt of a cent.
+  if (cents != 0 && negative) {
+    *--first = '-';
+  }
+  return first;
+}
+
 // Writes an amount exactly, whatever its size: the path for the amounts that
 // writeAmountBefore cannot settle quickly.
 char* writeExactAmountBefore(char* last, double amount);
@@ -95,14 +113,5 @@ inline char* writeAmountBefore(char* last, double amount)
   if (!roundToCentsQuickly(amount, cents)) {
     return writeExactAmountBefore(last, amount);
   }
-  const std::uint32_t dollars = cents / 100;
-  char* first = writePairBefore(last, cents - dollars * 100);
-  *--first = '.';
-  first = writeDigitsBefore(first, dollars);
-  // Written without a sign when it rounds to zero: a carried value a hair below zero means
-  // the asset is worth nothing, not a debt of a cent.
-  if (cents != 0 && amount < 0) {
-    *--first = '-';
-  }
-  return first;
+  return writeCentsBefore(last, cents, amount < 0);
 }

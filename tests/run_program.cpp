@@ -10,7 +10,6 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +48,12 @@ void redirect(const std::string& path, int flags, int target)
 }
 
 }  // namespace
+
+double processorSeconds(const rusage& usage)
+{
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 std::string programPath()
 {
@@ -104,8 +109,7 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.cpuSeconds = processorSeconds(usage);
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput);
     (void)std::remove(capturedOutput.c_str());

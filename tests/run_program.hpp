@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 // How one run of the program ended.
@@ -13,6 +14,9 @@ struct ProgramRun {
   int signal = 0;         // the signal that ended the program, or 0
   double cpuSeconds = 0;  // the processor time it took, user and system
 };
+
+// The processor time that a process's usage reports, user and system, in seconds.
+double processorSeconds(const rusage& usage);
 
 // The path of the executable under test, as built.
 std::string programPath();

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,21 +14,23 @@ namespace {
 
 constexpr int silenceMilliseconds = 5000;
 
-// Reads what the program has written, waiting at most for the silence limit; false on silence
-// or at the end of its output.
-bool readSome(RunningProgram& program)
+// What one wait for the program's output found.
+enum class Shown { more, end, silence };
+
+// Reads what the program has written, waiting at most for the silence limit.
+Shown readSome(RunningProgram& program)
 {
   pollfd ready{program.output, POLLIN, 0};
   if (poll(&ready, 1, silenceMilliseconds) <= 0) {
-    return false;
+    return Shown::silence;
   }
   char buffer[4096];
   const ssize_t count = read(program.output, buffer, sizeof buffer);
   if (count <= 0) {
-    return false;
+    return count == 0 ? Shown::end : Shown::silence;
   }
   program.shown.append(buffer, static_cast<std::size_t>(count));
-  return true;
+  return Shown::more;
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ bool waitFor(RunningProgram& program, const std::string& expected)
       program.seen = found + expected.size();
       return true;
     }
-    if (!readSome(program)) {
+    if (readSome(program) != Shown::more) {
       return false;
     }
   }
@@ -92,18 +93,11 @@ void type(RunningProgram& program, const std::string& text)
 
 bool readToEnd(RunningProgram& program)
 {
-  pollfd ready{program.output, POLLIN, 0};
-  for (;;) {
-    if (poll(&ready, 1, silenceMilliseconds) <= 0) {
-      return false;
-    }
-    char buffer[4096];
-    const ssize_t count = read(program.output, buffer, sizeof buffer);
-    if (count <= 0) {
-      return count == 0;
-    }
-    program.shown.append(buffer, static_cast<std::size_t>(count));
+  Shown shown = Shown::more;
+  while (shown == Shown::more) {
+    shown = readSome(program);
   }
+  return shown == Shown::end;
 }
 
 int closeAndWait(RunningProgram& program)
@@ -113,7 +107,6 @@ int closeAndWait(RunningProgram& program)
   int status = 0;
   rusage usage{};
   wait4(program.pid, &status, 0, &usage);
-  program.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  program.cpuSeconds = processorSeconds(usage);
   return status;
 }
