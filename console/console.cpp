@@ -15,7 +15,6 @@ struct ConsoleState {
   Sink sink = writeStandardOutput;
   // The source's bytes are read a block at a time into here; a terminal gives a line a block.
   unsigned char block[std::size_t{1} << 16];
-  InputBlock input;
   // The source has said that the input is at its end; it is not asked again, as stdio's end
   // of file stays.
   bool sourceEnded = false;
@@ -59,11 +58,13 @@ bool isBlank(int character)
 
 }  // namespace
 
+InputBlock consoleInput;
+
 void openConsole(Source source, Sink sink)
 {
   console.source = source;
   console.sink = sink;
-  console.input = InputBlock{console.block, console.block};
+  consoleInput = InputBlock{console.block, console.block};
   console.sourceEnded = false;
   console.itemsEnded = false;
   console.readError = 0;
@@ -107,12 +108,7 @@ void writeText(std::string_view text)
   }
 }
 
-InputBlock& consoleInput()
-{
-  return console.input;
-}
-
-bool refillInput(InputBlock& input)
+bool refillInput()
 {
   if (console.sourceEnded || console.readError != 0) {
     return false;
@@ -130,18 +126,19 @@ bool refillInput(InputBlock& input)
       console.sourceEnded = true;
       return false;
     }
-    input = InputBlock{console.block, console.block + std::min(got.count, sizeof console.block)};
+    consoleInput =
+        InputBlock{console.block, console.block + std::min(got.count, sizeof console.block)};
     return true;
   }
 }
 
-bool startItem(InputBlock& input)
+bool startItem()
 {
   if (consoleFailed()) {
     return false;
   }
-  takeRun(input, isBlank, [](int) {});
-  if (input.next != input.end) {
+  takeRun(isBlank, [](int) {});
+  if (consoleInput.next != consoleInput.end) {
     return true;
   }
   // No character is left: the input has ended, unless a read failed.
@@ -149,19 +146,17 @@ bool startItem(InputBlock& input)
   return false;
 }
 
-void discardItem(InputBlock& input)
+void discardItem()
 {
-  takeRun(
-      input, [](int next) { return !isBlank(next); }, [](int) {});
+  takeRun([](int next) { return !isBlank(next); }, [](int) {});
 }
 
 bool readChoice(char& choice)
 {
-  InputBlock& input = console.input;
-  if (!startItem(input)) {
+  if (!startItem()) {
     return false;
   }
-  choice = static_cast<char>(*input.next);
-  takeInput(input);
+  choice = static_cast<char>(*consoleInput.next);
+  takeInput();
   return true;
 }

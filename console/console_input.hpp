@@ -1,4 +1,4 @@
-// The console's input block, for the readers of its items: characters taken where they lie.
+// The console's input, for the readers of its items: characters taken where they lie.
 #pragma once
 
 // What peekInput gives when there is no character: the end of input, or a failed read.
@@ -10,52 +10,53 @@ struct InputBlock {
   const unsigned char* end = nullptr;
 };
 
-// The console's one input position.
-InputBlock& consoleInput();
+// The console's one input position, which only the readers below move. A variable rather than
+// a call, so that taking a character inline costs no more than a pointer's step.
+extern InputBlock consoleInput;
 
-// Reads the next block from the console's source into input; false at the end of input or
-// after a failed read, which the console keeps.
-bool refillInput(InputBlock& input);
+// Reads the next block from the console's source into consoleInput; false at the end of input
+// or after a failed read, which the console keeps.
+bool refillInput();
 
 // The next character of the input, as an unsigned char, without taking it; noInput at the end.
-inline int peekInput(InputBlock& input)
+inline int peekInput()
 {
   // Taking characters from the block inline is what makes reading cost no more than writing.
-  if (input.next == input.end && !refillInput(input)) {
+  if (consoleInput.next == consoleInput.end && !refillInput()) {
     return noInput;
   }
-  return *input.next;
+  return *consoleInput.next;
 }
 
 // Takes the character that peekInput has just given; only after it gave one.
-inline void takeInput(InputBlock& input)
+inline void takeInput()
 {
-  ++input.next;
+  ++consoleInput.next;
 }
 
 // Takes the characters from here on that isPart accepts, up to the first that it does not,
 // and hands each to take.
 template <typename IsPart, typename Take>
-void takeRun(InputBlock& input, IsPart isPart, Take take)
+void takeRun(IsPart isPart, Take take)
 {
   do {
     // Local copies stay in registers: what take stores could alias the block's pointers.
-    const unsigned char* next = input.next;
-    const unsigned char* const end = input.end;
+    const unsigned char* next = consoleInput.next;
+    const unsigned char* const end = consoleInput.end;
     while (next != end && isPart(*next)) {
       take(*next);
       ++next;
     }
-    input.next = next;
+    consoleInput.next = next;
     if (next != end) {
       return;
     }
-  } while (refillInput(input));
+  } while (refillInput());
 }
 
 // Skips white space up to the next item; false when there is none: the input ended, or a read
 // or a write failed.
-bool startItem(InputBlock& input);
+bool startItem();
 
 // Drops what is left of an item that could not be read, up to the next white space.
-void discardItem(InputBlock& input);
+void discardItem();

@@ -16,7 +16,7 @@
 
 namespace {
 
-// More significant digits than the 767 that the exact halfway point between two doubles can
+// More significant digits than the 768 that the exact halfway point between two doubles can
 // need; with a mark for any later digit that is not zero, they round as the whole item would.
 constexpr int significantDigitsKept = 800;
 // Far beyond any exponent that a double can use, yet small enough that sums cannot overflow.
@@ -31,11 +31,11 @@ bool isDigit(int character)
 }
 
 // Takes a plus or minus sign if one comes next; true for a minus.
-bool takeSign(InputBlock& input)
+bool takeSign()
 {
-  const int next = peekInput(input);
+  const int next = peekInput();
   if (next == '+' || next == '-') {
-    takeInput(input);
+    takeInput();
     return next == '-';
   }
   return false;
@@ -60,7 +60,7 @@ struct DecimalDigits {
 };
 
 // Takes the digits before the point, the point and the digits after it, as far as they go.
-void takeMantissa(InputBlock& input, DecimalDigits& digits)
+void takeMantissa(DecimalDigits& digits)
 {
   // Kept in locals through the runs, where the compiler can hold them in registers.
   int count = 0;
@@ -81,17 +81,17 @@ void takeMantissa(InputBlock& input, DecimalDigits& digits)
     }
   };
   // Before the point a leading zero changes nothing, and every other digit moves the point.
-  takeRun(input, isDigit, [&](int next) {
+  takeRun(isDigit, [&](int next) {
     any = true;
     if (count != 0 || next != '0') {
       ++pointExponent;
       keep(next);
     }
   });
-  if (peekInput(input) == '.') {
-    takeInput(input);
+  if (peekInput() == '.') {
+    takeInput();
     // After the point a leading zero moves the point, and every other digit leaves it.
-    takeRun(input, isDigit, [&](int next) {
+    takeRun(isDigit, [&](int next) {
       any = true;
       if (count == 0 && next == '0') {
         --pointExponent;
@@ -108,11 +108,11 @@ void takeMantissa(InputBlock& input, DecimalDigits& digits)
 }
 
 // Takes an exponent's sign and digits after its e; false when it has no digit.
-bool takeExponent(InputBlock& input, std::int64_t& exponent)
+bool takeExponent(std::int64_t& exponent)
 {
-  const bool negative = takeSign(input);
+  const bool negative = takeSign();
   bool any = false;
-  takeRun(input, isDigit, [&exponent, &any](int next) {
+  takeRun(isDigit, [&exponent, &any](int next) {
     any = true;
     exponent = boundedExponent(exponent * 10 + (next - '0'));
   });
@@ -209,21 +209,20 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
 // what follows is left for the next read, and an item without a digit is no number.
 NumberRead readNumber(double& figure)
 {
-  InputBlock& input = consoleInput();
-  if (!startItem(input)) {
+  if (!startItem()) {
     return NumberRead::noItem;
   }
-  const bool negative = takeSign(input);
+  const bool negative = takeSign();
   DecimalDigits digits;
-  takeMantissa(input, digits);
+  takeMantissa(digits);
   std::int64_t exponent = 0;
   bool complete = digits.any;
-  if (complete && (peekInput(input) == 'e' || peekInput(input) == 'E')) {
-    takeInput(input);
-    complete = takeExponent(input, exponent);
+  if (complete && (peekInput() == 'e' || peekInput() == 'E')) {
+    takeInput();
+    complete = takeExponent(exponent);
   }
   if (!complete) {
-    discardItem(input);
+    discardItem();
     return NumberRead::notANumber;
   }
   const double amount =
@@ -249,19 +248,18 @@ NumberRead readNumber(double& figure)
 // A term is a sign and digits, read as far as they go.
 NumberRead readNumber(std::int32_t& figure)
 {
-  InputBlock& input = consoleInput();
-  if (!startItem(input)) {
+  if (!startItem()) {
     return NumberRead::noItem;
   }
-  const bool negative = takeSign(input);
+  const bool negative = takeSign();
   std::int64_t magnitude = 0;
   bool any = false;
-  takeRun(input, isDigit, [&magnitude, &any](int next) {
+  takeRun(isDigit, [&magnitude, &any](int next) {
     any = true;
     magnitude = std::min(magnitude * 10 + (next - '0'), beyondLargestTerm);
   });
   if (!any) {
-    discardItem(input);
+    discardItem();
     return NumberRead::notANumber;
   }
   if (negative) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <winerror.h>
 
 #include "console/standard_streams.hpp"
 
@@ -22,16 +23,16 @@ bool controlZRead = false;
 int failure()
 {
   switch (_doserrno) {
-    case 5:  // ERROR_ACCESS_DENIED
+    case ERROR_ACCESS_DENIED:
       return EACCES;
-    case 6:  // ERROR_INVALID_HANDLE
+    case ERROR_INVALID_HANDLE:
       return EBADF;
-    case 39:   // ERROR_HANDLE_DISK_FULL
-    case 112:  // ERROR_DISK_FULL
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
       return ENOSPC;
-    case 109:  // ERROR_BROKEN_PIPE
-    case 232:  // ERROR_NO_DATA: the pipe is being closed
-    case 233:  // ERROR_PIPE_NOT_CONNECTED: no process is on the other end
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:             // the pipe is being closed
+    case ERROR_PIPE_NOT_CONNECTED:  // no process is on the other end
       return EPIPE;
     default:
       return errno != 0 ? errno : EIO;

@@ -90,8 +90,7 @@ int fakeWriteCalls()
 
 std::string unreadInput()
 {
-  const InputBlock& block = consoleInput();
-  return std::string(block.next, block.end) + input.text.substr(inputTaken);
+  return std::string(consoleInput.next, consoleInput.end) + input.text.substr(inputTaken);
 }
 
 std::vector<std::size_t> randomPieces(unsigned seed, std::size_t largest)
