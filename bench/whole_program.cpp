@@ -2,25 +2,29 @@
 //
 // Usage: whole_program DEPRECIATION PLAIN FLOOR [ROUNDS]
 // Two workloads: two long tables, and many short schedules. Each round runs the three programs
-// in turn on one workload with output to /dev/null; the report gives the median times, the
-// median of each round's ratios and the peak memory of depreciation.
+// in turn on one workload (its input a file under TMPDIR) with output to /dev/null; the report
+// gives the median times, the median of each round's ratios and the peak memory of depreciation.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
+
 namespace {
 
 constexpr int rowsPerMethod = 1000000;
-constexpr long shortSchedules = 200000;
+constexpr long shortScheduleCount = 200000;
+// A run that takes longer than this has gone wrong; it is ended rather than waited for.
+constexpr double runDeadlineSeconds = 600;
 
 struct Measurement {
   double seconds = 0;
@@ -33,27 +37,18 @@ bool run(const std::vector<std::string>& command, const std::string& inputPath,
          Measurement& measurement)
 {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
+  const pid_t child = startChild(command, [&inputPath] {
     const int input = open(inputPath.c_str(), O_RDONLY);
     const int output = open("/dev/null", O_WRONLY);
     if (input < 0 || output < 0 || dup2(input, STDIN_FILENO) < 0 ||
         dup2(output, STDOUT_FILENO) < 0) {
       _exit(127);
     }
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
+  });
+  const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const int status = end.status;
+  const rusage& usage = end.usage;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     (void)std::fprintf(stderr, "%s failed\n", command[0].c_str());
     return false;
@@ -70,20 +65,17 @@ double median(std::vector<double> values)
 }
 
 // Two long tables: a straight-line and a sum-of-digits schedule of the given term.
-std::string writeLongTables(const std::string& name, int term)
+std::string longTables(int term)
 {
-  std::string path = "/tmp/depreciation-bench-" + name;
   const std::string years = std::to_string(term);
-  std::ofstream(path) << "a 600 60 " << years << "\nb 600 60 " << years << "\nc\n";
-  return path;
+  return "a 600 60 " + years + "\nb 600 60 " + years + "\nc\n";
 }
 
 // Many short schedules, each with a random method letter, price, salvage value and term of 1 to
 // 5 years, from a fixed seed; counts the flushed writes that depreciation makes for them.
-std::string writeShortSchedules(long& writes)
+std::string shortSchedules(long& writes)
 {
-  std::string path = "/tmp/depreciation-bench-short";
-  std::ofstream input(path);
+  std::ostringstream input;
   std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   std::uniform_int_distribution<int> letter(0, 3);
   std::uniform_int_distribution<long> priceCents(10000, 100000000);
@@ -91,7 +83,7 @@ std::string writeShortSchedules(long& writes)
   std::uniform_int_distribution<int> term(1, 5);
   constexpr const char* letters = "aAbB";
   writes = 4;  // the last menu
-  for (long schedule = 0; schedule < shortSchedules; ++schedule) {
+  for (long schedule = 0; schedule < shortScheduleCount; ++schedule) {
     const long price = priceCents(random);
     const long salvage = salvageCents(random);
     const int years = term(random);
@@ -102,7 +94,7 @@ std::string writeShortSchedules(long& writes)
     writes += 4 + 3 + 1 + years;  // the menu, the prompts, the header and the rows
   }
   input << "c\n";
-  return path;
+  return input.str();
 }
 
 // Runs the three programs on one workload, rounds times, and prints the medians and ratios.
@@ -158,7 +150,9 @@ int main(int argc, char** argv)
   const std::vector<std::string> plain{argv[2]};
 
   long writes = 0;
-  const std::string shortInput = writeShortSchedules(writes);
+  // The inputs live under TMPDIR while the benchmark runs, and go with it.
+  const TemporaryFile shortInput("bench-short", shortSchedules(writes));
+  const TemporaryFile longInput("bench-long", longTables(rowsPerMethod));
   const struct {
     std::string name;
     std::string input;
@@ -168,10 +162,10 @@ int main(int argc, char** argv)
   } workloads[] = {
       {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
            " sum-of-digits rows",
-       writeLongTables("long", rowsPerMethod), 2L * rowsPerMethod, 0.30, 1.10},
-      {std::to_string(shortSchedules) + " short schedules (" + std::to_string(writes) +
+       longInput.path(), 2L * rowsPerMethod, 0.30, 1.10},
+      {std::to_string(shortScheduleCount) + " short schedules (" + std::to_string(writes) +
            " flushed writes)",
-       shortInput, writes, 0.45, 1.10},
+       shortInput.path(), writes, 0.45, 1.10},
   };
   long peaks[2] = {0, 0};
   for (std::size_t workload = 0; workload < 2; ++workload) {
@@ -187,11 +181,11 @@ int main(int argc, char** argv)
 
   // The highest of as many runs as the workloads had, as their peaks are: one run's peak wanders
   // by a few hundred KB with what the loader happens to touch.
-  const std::string smallInput = writeLongTables("small", 5);
+  const TemporaryFile smallInput("bench-small", longTables(5));
   Measurement small;
   for (long round = 0; round < rounds; ++round) {
     Measurement once;
-    if (!run(ours, smallInput, once)) {
+    if (!run(ours, smallInput.path(), once)) {
       return EXIT_FAILURE;
     }
     small.peakKilobytes = std::max(small.peakKilobytes, once.peakKilobytes);

@@ -1,5 +1,5 @@
-// libFuzzer target: the whole dialogue on the fuzzer's bytes, split into reads where they say,
-// with its output checked.
+// libFuzzer target: the whole dialogue on the fuzzer's bytes, whole and split into reads where
+// they say, with its output checked and the two runs compared.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -13,54 +13,20 @@
 
 #include "console/console.hpp"
 #include "dialogue/menu.hpp"
+#include "tests/support/fake_console.hpp"
 
 namespace {
 
 // Enough output for every dialogue the inputs make, while a long schedule still ends quickly.
 constexpr std::size_t outputLimit = 1 << 16;
 
-// The console takes plain functions, so the input they hand over lives here, one run at a time.
-std::string_view input;
-// The most that each read gives, in turn and then round again; none: as much as is asked.
-std::vector<std::size_t> pieces;
-std::size_t reads = 0;
-std::string written;
-bool writeNotOneLine = false;
-
-SourceRead fuzzedSource(unsigned char* block, std::size_t size)
-{
-  std::size_t count = std::min(size, input.size());
-  if (!pieces.empty()) {
-    count = std::min(count, pieces[reads % pieces.size()]);
-  }
-  ++reads;
-  std::memcpy(block, input.data(), count);
-  input.remove_prefix(count);
-  return {count, 0};
-}
-
-// Keeps what the dialogue writes up to the limit, then fails every write as a full disk would.
-SinkWrite limitedSink(std::string_view text)
-{
-  // Each write is one line with its line end, or a prompt or message without one.
-  const std::size_t lineEnd = text.find('\n');
-  writeNotOneLine =
-      writeNotOneLine || (lineEnd != std::string_view::npos && lineEnd != text.size() - 1);
-  const std::size_t taken = std::min(text.size(), outputLimit - written.size());
-  if (taken == 0) {
-    return {0, ENOSPC};
-  }
-  written.append(text.substr(0, taken));
-  return {taken, 0};
-}
-
 // Takes the sizes of the reads from the front of the fuzzer's bytes: a count of up to 15 sizes,
 // then the sizes, each a byte (0 for a read of 256).
-void takePieces(std::string_view& data)
+std::vector<std::size_t> takePieces(std::string_view& data)
 {
-  pieces.clear();
+  std::vector<std::size_t> pieces;
   if (data.empty()) {
-    return;
+    return pieces;
   }
   const std::size_t count = static_cast<unsigned char>(data[0]) % 16;
   data.remove_prefix(1);
@@ -69,6 +35,7 @@ void takePieces(std::string_view& data)
     pieces.push_back(size == 0 ? 256 : size);
     data.remove_prefix(1);
   }
+  return pieces;
 }
 
 [[noreturn]] void reject(std::string_view why, std::string_view line)
@@ -156,26 +123,51 @@ void checkOutput(std::string_view output)
     }
   }
 }
+// How one run of the dialogue ended: what it wrote, and what the program's status rests on.
+struct DialogueEnd {
+  std::string output;
+  int readError = 0;
+  int writeError = 0;
+  bool inputEnded = false;
+};
+
+// Runs the whole dialogue on typed, handed over in the pieces given, with its writes checked.
+DialogueEnd runDialogue(std::string_view typed, const std::vector<std::size_t>& pieces)
+{
+  FakeOutput output;
+  output.room = outputLimit;
+  openFakeConsole({std::string(typed), pieces}, output);
+  menuLoop();
+  for (const std::string& write : fakeWrites()) {
+    if (!isOneLineOrPrompt(write)) {
+      reject("a write of more than one line", write);
+    }
+  }
+  return {fakeOutput(), consoleReadError(), consoleWriteError(), inputEnded()};
+}
 
 }  // namespace
 
-// The first bytes say how the rest is split into reads; the rest is what is typed.
+// The first bytes say how the rest is split into reads; the rest is what is typed. The dialogue
+// runs on it whole and then split so: both must write the same and end the same.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   std::string_view typed(reinterpret_cast<const char*>(data), size);
-  takePieces(typed);
-  input = typed;
-  reads = 0;
-  written.clear();
-  writeNotOneLine = false;
-  openConsole(fuzzedSource, limitedSink);
-  menuLoop();
-  if (written.size() > outputLimit) {
+  const std::vector<std::size_t> pieces = takePieces(typed);
+  const DialogueEnd whole = runDialogue(typed, {});
+  if (whole.output.size() > outputLimit) {
     reject("output past its limit", "");
   }
-  if (writeNotOneLine) {
-    reject("a write of more than one line", "");
+  checkOutput(whole.output);
+  if (!pieces.empty()) {
+    const DialogueEnd split = runDialogue(typed, pieces);
+    if (split.output != whole.output) {
+      reject("split reads change the output", split.output.substr(0, 200));
+    }
+    if (split.readError != whole.readError || split.writeError != whole.writeError ||
+        split.inputEnded != whole.inputEnded) {
+      reject("split reads change how the dialogue ends", "");
+    }
   }
-  checkOutput(written);
   return 0;
 }

@@ -1,425 +1,273 @@
-// The program at a console: prompts shown before each read, write errors, long schedules.
-#include <algorithm>
+// The console in process, through its own reader and writer on a source and a sink of the
+// test's: numbers read however the input is split, and reads and writes that fail, take little
+// or are interrupted.
+#include "console/console.hpp"
+
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <functional>
+#include <cstdint>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <limits>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "console/number_read.hpp"
+#include "dialogue/menu.hpp"
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
-#include "tests/run_program.hpp"
-#include "tests/running_program.hpp"
+#include "tests/support/fake_console.hpp"
 
 namespace {
 
-// Types one answer at a time, and only once the prompt it answers is on screen: a prompt
-// left in a buffer makes the wait run out.
-TEST(Console, EveryPromptIsShownBeforeTheProgramWaits)
-{
-  const struct {
-    const char* typed;  // the answer typed once the text before it is on screen
-    std::string shown;  // what the program must show next
-  } steps[] = {
-      {"", menu},
-      {"a\n", pricePrompt},
-      {"-5\n", priceNegative},
-      {"600\n", salvagePrompt},
-      {"sixty\n", salvageNotANumber},
-      {"60\n", termPrompt},
-      {"3\n", "3\t$180.00\t$60.00\n" + menu},
-      {"b\n", pricePrompt},
-      {"600\n", salvagePrompt},
-      {"60\n", termPrompt},
-      {"99999999999\n", termTooLarge},
-      {"3\n", "3\t$90.00\t$60.00\n" + menu},
-  };
-  RunningProgram program = startProgram();
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.shown);
-    type(program, step.typed);
-    ASSERT_TRUE(waitFor(program, step.shown));
-  }
-  type(program, "c\n");
-  const int status = closeAndWait(program);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-TEST(Console, AFullDiskIsAWriteError)
-{
-  const char* const inputs[] = {"c", "a 600 60 3 c", "b 1 0 2147483647"};
-  for (const char* input : inputs) {
-    SCOPED_TRACE(input);
-    const ProgramRun run = runProgram(input, "/dev/full");
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
-  }
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool addressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool addressSanitizer = false;
-#endif
-
-// One setting of the fault shim, as a name and a value for the environment.
-struct ShimSetting {
-  const char* name;
-  std::string value;
+template <typename Number>
+struct ReadCase {
+  std::string input;
+  NumberRead outcome;
+  Number number;       // the number read, where one was
+  const char* unread;  // what the read leaves for the next one
 };
 
-// Prepares the child to run the program with the fault shim preloaded and these settings.
-// The alarm ends a program that loops instead of reporting a failure.
-std::function<void()> withShim(const std::vector<ShimSetting>& settings)
+template <typename Number>
+void expectReads(const std::vector<ReadCase<Number>>& cases)
 {
-  return [settings] {
-    // NOLINTBEGIN(concurrency-mt-unsafe): the child that becomes the program has one thread.
-    bool set = setenv("LD_PRELOAD", FAULT_SHIM, 1) == 0;
-    for (const ShimSetting& setting : settings) {
-      set = set && setenv(setting.name, setting.value.c_str(), 1) == 0;
+  for (const InputSplit& split : inputSplits()) {
+    SCOPED_TRACE(split.name);
+    for (const ReadCase<Number>& row : cases) {
+      SCOPED_TRACE(row.input.substr(0, 40));
+      openFakeConsole({row.input, split.pieces});
+      Number number{};
+      EXPECT_EQ(readNumber(number), row.outcome);
+      if (row.outcome == NumberRead::found) {
+        EXPECT_EQ(number, row.number);
+      }
+      EXPECT_EQ(unreadInput(), row.unread);
+      EXPECT_EQ(inputEnded(), row.outcome == NumberRead::noItem);
+      EXPECT_FALSE(consoleFailed());
     }
-    // NOLINTEND(concurrency-mt-unsafe)
-    if (!set) {
-      _exit(127);
-    }
-    alarm(10);
+  }
+}
+
+TEST(ConsoleReads, Amounts)
+{
+  constexpr double largest = std::numeric_limits<double>::max();
+  constexpr double tiniest = std::numeric_limits<double>::denorm_min();
+  // More digits than the converter keeps, so that a mark stands for the rest.
+  const std::string ones(801, '1');
+  const std::vector<ReadCase<double>> cases = {
+      {"600\n", NumberRead::found, 600.0, "\n"},
+      {"  \n\t 0.25 60", NumberRead::found, 0.25, " 60"},
+      {"600abc", NumberRead::found, 600.0, "abc"},
+      {"-5", NumberRead::found, -5.0, ""},
+      {"+7.5e1", NumberRead::found, 75.0, ""},
+      {"1e-400", NumberRead::found, 0.0, ""},
+      // A negative amount too small for a double is still negative.
+      {"-1e-400", NumberRead::found, -tiniest, ""},
+      {"-2e-324", NumberRead::found, -tiniest, ""},
+      {"-0.000e-999", NumberRead::found, 0.0, ""},
+      // The longest texts the converter is given, with both signs and both exponent bounds,
+      // and one digit longer.
+      {std::string("-") + ones + "e-200000 x", NumberRead::found, -tiniest, " x"},
+      {std::string("-") + ones + "1e-100000", NumberRead::found, -tiniest, ""},
+      {std::string("+") + ones + "e-200000", NumberRead::found, 0.0, ""},
+      {std::string("-") + ones + "e+200000", NumberRead::found, -largest, ""},
+      {ones + "e100000", NumberRead::tooLarge, 0.0, ""},
+      {std::string("-") + ones.substr(1) + "e-100000", NumberRead::found, -tiniest, ""},
+      {"4.9e-324", NumberRead::found, std::numeric_limits<double>::denorm_min(), ""},
+      {"0x1p4", NumberRead::found, 0.0, "x1p4"},
+      {"1e5.5", NumberRead::found, 1e5, ".5"},
+      {"1.2.3", NumberRead::found, 1.2, ".3"},
+      {"007.50", NumberRead::found, 7.5, ""},
+      {"0.00125", NumberRead::found, 0.00125, ""},
+      {"-.5e-1x", NumberRead::found, -0.05, "x"},
+      {"1e x", NumberRead::notANumber, 0.0, " x"},
+      {"1.7976931348623157e308", NumberRead::found, largest, ""},
+      {"-1e400 x", NumberRead::found, -largest, " x"},
+      {"1e400 x", NumberRead::tooLarge, 0.0, " x"},
+      {"abc def", NumberRead::notANumber, 0.0, " def"},
+      {"nan", NumberRead::notANumber, 0.0, ""},
+      {"-inf\n", NumberRead::notANumber, 0.0, "\n"},
+      {"$600 60", NumberRead::notANumber, 0.0, " 60"},
+      {". 5", NumberRead::notANumber, 0.0, " 5"},
+      {"1e+x 5", NumberRead::notANumber, 0.0, " 5"},
+      {"", NumberRead::noItem, 0.0, ""},
+      {" \r\n\t", NumberRead::noItem, 0.0, ""},
   };
+  expectReads(cases);
 }
 
-// A write that takes nothing and reports no error would be retried for ever; it is reported
-// as a full disk instead.
-TEST(Console, AWriteThatTakesNothingIsAWriteError)
+TEST(ConsoleReads, WholeNumbers)
 {
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
-  const ProgramRun run =
-      runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
-}
-
-// A standard output that takes only a few bytes at a time loses nothing of any dialogue.
-TEST(Console, ShortWritesLoseNothing)
-{
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
-  for (const std::vector<DialogueCase>& table : allDialogueCases()) {
-    for (const DialogueCase& dialogue : table) {
-      SCOPED_TRACE(dialogue.name);
-      const ProgramRun run =
-          runProgram(dialogue.input, "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "3"}}));
-      EXPECT_EQ(run.output, dialogue.expected);
-      EXPECT_EQ(run.exitStatus, 0);
-    }
-  }
-}
-
-// Each failure of read(2) or write(2) but an interruption is reported at once, by its own
-// message, and never tried again: the shim fails one call only, so a second try would go on.
-TEST(Console, FailedReadsAndWritesAreReportedNotRetried)
-{
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
-  const std::string input = "a 600 60 3 c";
-  const std::string whole = menu + prompts + straightLine600 + menu;
-  // Errors numbered below and above EINTR, with the reason that each is reported by.
-  const struct {
-    int error;
-    const char* reason;
-  } failures[] = {
-      {EPERM, "Operation not permitted"},  {ENOENT, "No such file or directory"},
-      {ESRCH, "No such process"},          {EIO, "Input/output error"},
-      {ENOSPC, "No space left on device"}, {EPIPE, "Broken pipe"},
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  const std::vector<ReadCase<std::int32_t>> cases = {
+      {"3\n", NumberRead::found, 3, "\n"},
+      {"3.5\n", NumberRead::found, 3, ".5\n"},
+      {"-0", NumberRead::found, 0, ""},
+      {"+12", NumberRead::found, 12, ""},
+      {"0x10", NumberRead::found, 0, "x10"},
+      {"2147483647", NumberRead::found, std::numeric_limits<std::int32_t>::max(), ""},
+      {"-2147483648", NumberRead::found, lowest, ""},
+      {"-2147483649", NumberRead::found, lowest, ""},
+      {"-99999999999999999999999 3", NumberRead::found, lowest, " 3"},
+      {"2147483648 3", NumberRead::tooLarge, 0, " 3"},
+      {"99999999999999999999999", NumberRead::tooLarge, 0, ""},
+      {"three 3", NumberRead::notANumber, 0, " 3"},
+      {"- 3", NumberRead::notANumber, 0, " 3"},
+      {"", NumberRead::noItem, 0, ""},
   };
-  // Which call fails, and what is written before it: the first read comes after the menu.
-  const struct {
-    const char* name;
-    const char* setting;
-    const char* failingCall;
-    std::string written;
-  } sides[] = {
-      {"read", "DEPRECIATION_SHIM_READ_ERROR", "1", menu},
-      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "1", ""},
-      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "5", menu},
-  };
-  for (const auto& side : sides) {
-    for (const auto& failure : failures) {
-      SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + ": " + failure.reason);
-      const ProgramRun run =
-          runProgram(input, "", {},
-                     withShim({{side.setting, std::to_string(failure.error)},
-                               {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
-      EXPECT_EQ(run.signal, 0);
-      EXPECT_EQ(run.output, side.written);
-      EXPECT_EQ(run.errors,
-                "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
-      EXPECT_EQ(run.exitStatus, 1);
-      EXPECT_LT(run.cpuSeconds, 1.0);
-    }
-    // An interrupted call, and only that, is made again.
-    SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + " interrupted");
-    const ProgramRun run =
-        runProgram(input, "", {},
-                   withShim({{side.setting, std::to_string(EINTR)},
-                             {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
-    EXPECT_EQ(run.output, whole);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.exitStatus, 0);
-  }
+  expectReads(cases);
 }
-
-// A file size limit cuts one write short and fails the next: the file holds exactly what fits.
-TEST(Console, AFileSizeLimitIsAWriteError)
+// The dialogue drives the console in the tests below: it reads and writes as the program does.
+TEST(ConsoleWrites, EveryLineAndPromptIsOneWrite)
 {
-  const std::string path = "/tmp/depreciation-limit-" + std::to_string(getpid());
-  constexpr rlim_t limit = 100;
-  {
-    std::ofstream created(path);
+  openFakeConsole({"a 600 60 3 -1 c"});
+  menuLoop();
+  const std::vector<std::string> menuLines = {
+      "MENU\n", "\ta. Calculate the depreciation of an asset using the straight line method\n",
+      "\tb. Calculate the depreciation of an asset using the sum of digits method\n",
+      "\tc. End program\n"};
+  std::vector<std::string> expected = menuLines;
+  for (const std::string& piece :
+       {pricePrompt, salvagePrompt, termPrompt, header, std::string("1\t$180.00\t$420.00\n"),
+        std::string("2\t$180.00\t$240.00\n"), std::string("3\t$180.00\t$60.00\n")}) {
+    expected.push_back(piece);
   }
-  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [] {
-    const rlimit bound{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
-      _exit(127);
-    }
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-  });
-  std::ifstream file(path, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(file), {}};
-  (void)std::remove(path.c_str());
-  EXPECT_EQ(written, (menu + prompts).substr(0, limit));
-  EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
-  EXPECT_EQ(run.exitStatus, 1);
+  // The -1 is two unrecognised choices, each shows the menu again.
+  for (int menus = 0; menus < 3; ++menus) {
+    expected.insert(expected.end(), menuLines.begin(), menuLines.end());
+  }
+  EXPECT_EQ(fakeWrites(), expected);
+  EXPECT_EQ(fakeWriteCalls(), static_cast<int>(expected.size()));
 }
 
-// Puts descriptor in place of standard input, in the child that becomes the program.
-void replaceStandardInput(int descriptor)
+TEST(ConsoleWrites, AFailedWriteEndsTheLongestScheduleAndIsReported)
 {
-  if (descriptor < 0 || dup2(descriptor, STDIN_FILENO) < 0) {
-    _exit(127);
-  }
-  // Where the descriptor given was already standard input, it must stay open.
-  if (descriptor != STDIN_FILENO) {
-    close(descriptor);
+  const std::string inputs[] = {"a 1 0 2147483647", "b 1 0 2147483647", std::string(1000, 'x')};
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    FakeOutput output;
+    output.room = 10000;
+    openFakeConsole({input}, output);
+    menuLoop();
+    EXPECT_EQ(consoleWriteError(), ENOSPC);
+    EXPECT_TRUE(consoleFailed());
+    EXPECT_EQ(fakeOutput().size(), 10000U);
   }
 }
 
-// A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is
-// read, the next read fails with EIO, as reads from a terminal that has gone away do.
-void terminalThatGoesAway(const std::string& typed)
-{
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    _exit(127);
-  }
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
-  if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
-    _exit(127);
-  }
-  close(slave);
-  replaceStandardInput(master);
-}
-
-TEST(Console, AFailedReadIsAReadError)
+// Writes that fail, take nothing or are interrupted, each at a given call of the sink.
+TEST(ConsoleWrites, FailuresAndInterruptions)
 {
   const struct {
     const char* name;
-    std::function<void()> prepare;
-    std::string output;
-    const char* errors;
+    FakeOutput output;
+    int error;             // what the console reports
+    std::string expected;  // what the sink has taken by then
   } cases[] = {
-      {"standard input a directory", [] { replaceStandardInput(open("/", O_RDONLY)); }, menu,
-       "depreciation: read error: Is a directory\n"},
-      {"standard input closed", [] { close(STDIN_FILENO); }, menu,
-       "depreciation: read error: Bad file descriptor\n"},
-      {"standard input open only for writing",
-       [] { replaceStandardInput(open("/dev/null", O_WRONLY)); }, menu,
-       "depreciation: read error: Bad file descriptor\n"},
-      // Nothing is written after the failed read, not even the line end that the end of
-      // input gets, and only the read is reported.
-      {"a terminal gone in the middle of the dialogue", [] { terminalThatGoesAway("a 600\n"); },
-       menu + pricePrompt + salvagePrompt, "depreciation: read error: Input/output error\n"},
-      // The price is whole only once the next read says where it ends, and that read fails.
-      {"a terminal gone inside a figure", [] { terminalThatGoesAway("a 600"); }, menu + pricePrompt,
-       "depreciation: read error: Input/output error\n"},
+      {"a failure in the middle of a line",
+       {.takenMax = 3, .failingWrite = 2, .writeError = EIO},
+       EIO,
+       "MEN"},
+      {"a failure at the first prompt", {.failingWrite = 5, .writeError = EPIPE}, EPIPE, menu},
+      {"a write that takes nothing is a full disk", {.takenMax = 0}, ENOSPC, ""},
+      // Errors numbered below and above EINTR are failures all the same, never tried again.
+      {"EPERM", {.failingWrite = 1, .writeError = EPERM}, EPERM, ""},
+      {"ESRCH", {.failingWrite = 1, .writeError = ESRCH}, ESRCH, ""},
+      {"ENOSPC", {.failingWrite = 1, .writeError = ENOSPC}, ENOSPC, ""},
+      {"an interrupted write is made again",
+       {.failingWrite = 2, .writeError = EINTR},
+       0,
+       menu + prompts + straightLine600 + menu},
+      {"an interrupted write in the middle of a line",
+       {.takenMax = 5, .failingWrite = 3, .writeError = EINTR},
+       0,
+       menu + prompts + straightLine600 + menu},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const ProgramRun run = runProgram("", "", {}, row.prepare);
-    EXPECT_EQ(run.output, row.output);
-    EXPECT_EQ(run.errors, row.errors);
-    EXPECT_EQ(run.exitStatus, 1);
+    openFakeConsole({"a 600 60 3 c"}, row.output);
+    menuLoop();
+    EXPECT_EQ(consoleWriteError(), row.error);
+    EXPECT_EQ(consoleReadError(), 0);
+    EXPECT_EQ(fakeOutput(), row.expected);
   }
 }
 
-// Starts a process that sends prefix, filler repeated count times, and suffix down a pipe;
-// returns the pipe's reading end and the writer's process id.
-int sendLongItem(const std::string& prefix, char filler, std::size_t count,
-                 const std::string& suffix, pid_t& writer)
+// Reads that fail or are interrupted, each at a given call of the source: a failed read is
+// the last, and nothing is written after it.
+TEST(ConsoleReads, FailuresAndInterruptions)
 {
-  int ends[2];
-  if (pipe(ends) != 0) {
-    return -1;
-  }
-  writer = fork();
-  if (writer == 0) {
-    close(ends[0]);
-    const std::string block(1 << 16, filler);
-    bool sent = write(ends[1], prefix.data(), prefix.size()) >= 0;
-    for (std::size_t left = count; sent && left > 0;) {
-      const std::size_t size = std::min(left, block.size());
-      const ssize_t written = write(ends[1], block.data(), size);
-      sent = written > 0;
-      left -= sent ? static_cast<std::size_t>(written) : 0;
-    }
-    sent = sent && write(ends[1], suffix.data(), suffix.size()) >= 0;
-    _exit(sent ? 0 : 1);
-  }
-  close(ends[1]);
-  return ends[0];
-}
-
-// Runs the program with its address space limited, on input from a pipe.
-ProgramRun runWithAddressSpace(rlim_t limit, int input)
-{
-  return runProgram("", "", {}, [limit, input] {
-    const rlimit bound{limit, limit};
-    if (setrlimit(RLIMIT_AS, &bound) != 0) {
-      _exit(127);
-    }
-    replaceStandardInput(input);
-  });
-}
-
-bool runsWithin(rlim_t limit, const std::string& prefix, char filler, std::size_t count,
-                const std::string& suffix, const std::string& expected)
-{
-  pid_t writer = -1;
-  const int input = sendLongItem(prefix, filler, count, suffix, writer);
-  const ProgramRun run = runWithAddressSpace(limit, input);
-  close(input);
-  waitpid(writer, nullptr, 0);
-  return run.exitStatus == 0 && run.output == expected;
-}
-
-// The smallest address space, to 64 KB, in which the program runs a short schedule.
-rlim_t smallestAddressSpace(const std::string& expected)
-{
-  constexpr rlim_t step = rlim_t{64} * 1024;
-  rlim_t fails = 0;
-  rlim_t runs = rlim_t{1} << 30;
-  while (runs - fails > step) {
-    const rlim_t middle = fails + (runs - fails) / 2 / step * step;
-    (runsWithin(middle, "a 600 60 3 c", ' ', 0, "", expected) ? runs : fails) = middle;
-  }
-  return runs;
-}
-
-// An item of 10^8 characters is read in the address space of a short schedule and 256 KB:
-// the reader keeps a bounded part of any item.
-TEST(Console, ALongItemIsReadInBoundedMemory)
-{
-  if (addressSanitizer) {
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
-  }
-  const std::string schedule = menu + prompts + straightLine600 + menu;
-  const rlim_t limit = smallestAddressSpace(schedule) + rlim_t{256} * 1024;
-  constexpr std::size_t length = 100000000;
-  // The expected tables worked out by hand: each long item stands for an ordinary figure.
   const struct {
     const char* name;
-    std::string prefix;
-    char filler;
-    std::string suffix;
     std::string expected;
+    FakeInput input;
+    int error;  // what the console reports
+    int reads;  // calls of the source in all
   } cases[] = {
-      {"a price of 10^8 digits is too large", "a ", '1', " 600 60 3 c",
-       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt +
-           schedule.substr(menu.size() + prompts.size())},
-      {"a salvage value of 0. and zeros before a 1 is 0", "a 600 0.", '0', "1 3 c",
-       menu + prompts + header + "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" +
-           menu},
-      {"a price with an exponent of 10^8 digits", "a 6e", '0', "2 60 3 c", schedule},
-      {"a term of 10^8 digits", "a 600 60 ", '0', "3 c", schedule},
-      {"a word of 10^8 letters is no number", "a ", 'x', " 600 60 3 c",
-       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt +
-           schedule.substr(menu.size() + prompts.size())},
+      {"a failure at the first menu",
+       menu,
+       {.text = "a 600 60 3 c", .failingRead = 1, .readError = EIO},
+       EIO,
+       1},
+      {"a failure inside the price",
+       menu + pricePrompt,
+       {.text = "a 600 60 3 c", .pieces = {4}, .failingRead = 2, .readError = EBADF},
+       EBADF,
+       2},
+      {"a failure after a whole figure",
+       menu + pricePrompt + salvagePrompt,
+       {.text = "a 600\n", .failingRead = 2, .readError = EIO},
+       EIO,
+       2},
+      {"a failure inside a word",
+       menu + pricePrompt,
+       {.text = "a abc 60 3 c", .pieces = {3}, .failingRead = 2, .readError = EIO},
+       EIO,
+       2},
+      // Errors numbered below and above EINTR are failures all the same, never tried again.
+      {"EPERM", menu, {.text = "a 600 60 3 c", .failingRead = 1, .readError = EPERM}, EPERM, 1},
+      {"ESRCH", menu, {.text = "a 600 60 3 c", .failingRead = 1, .readError = ESRCH}, ESRCH, 1},
+      {"EPIPE", menu, {.text = "a 600 60 3 c", .failingRead = 1, .readError = EPIPE}, EPIPE, 1},
+      {"an interrupted read is made again",
+       menu + prompts + straightLine600 + menu,
+       {.text = "a 600 60 3 c", .pieces = {2}, .failingRead = 3, .readError = EINTR},
+       0,
+       7},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_TRUE(runsWithin(limit, row.prefix, row.filler, length, row.suffix, row.expected));
+    openFakeConsole(row.input);
+    menuLoop();
+    EXPECT_EQ(consoleReadError(), row.error);
+    EXPECT_EQ(consoleWriteError(), 0);
+    EXPECT_EQ(fakeOutput(), row.expected);
+    EXPECT_EQ(fakeReads(), row.reads);
   }
 }
 
-// Reads the first rows of the longest term, then closes the pipe: the program must end at
-// once, whether SIGPIPE ends it or its failed write does.
-TEST(Console, AClosedPipeEndsTheLongestSchedule)
+// The end of input is kept: the source is not asked again once it has said so.
+TEST(ConsoleReads, TheEndOfInputStays)
 {
-  for (const bool ignoreBrokenPipe : {false, true}) {
-    SCOPED_TRACE(ignoreBrokenPipe ? "SIGPIPE ignored" : "SIGPIPE by default");
-    RunningProgram program = startProgram(ignoreBrokenPipe);
-    type(program, "a 2147483647 0 2147483647\n");
-    ASSERT_TRUE(waitFor(program, header + "1\t$1.00\t$2147483646.00\n"));
-    const int status = closeAndWait(program);
-    if (ignoreBrokenPipe) {
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 1);
-    } else {
-      ASSERT_TRUE(WIFSIGNALED(status));
-      EXPECT_EQ(WTERMSIG(status), SIGPIPE);
-    }
-  }
+  openFakeConsole({"a 600 60 3"});
+  menuLoop();
+  EXPECT_EQ(fakeOutput(), menu + prompts + straightLine600 + menu);
+  EXPECT_TRUE(inputEnded());
+  EXPECT_FALSE(consoleFailed());
+  EXPECT_EQ(fakeReads(), 2);
 }
 
-// A standard input and output left non-blocking: the program waits for its input to come and
-// for its output to be taken, as it would on blocking ones, without spinning meanwhile.
-TEST(Console, NonBlockingStreamsAreWaitedFor)
+TEST(ConsoleWrites, OpeningOpensTheConsoleAfresh)
 {
-  // Long enough to fill the pipe many times over: 20000 rows of about 20 characters.
-  const std::string typed = "a 20000 0 20000 c";
-  const ProgramRun blocking = runProgram(typed);
-  ASSERT_EQ(blocking.exitStatus, 0);
-  RunningProgram program = startProgram(false, true);
-  // The writer is late and the reader stalls: a program that spun would use the whole wait.
-  usleep(300000);
-  type(program, typed);
-  usleep(300000);
-  ASSERT_TRUE(readToEnd(program));
-  const int status = closeAndWait(program);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(program.shown, blocking.output);
-  EXPECT_LT(program.cpuSeconds, 0.2);
-}
+  FakeOutput full;
+  full.room = 0;
+  openFakeConsole({""}, full);
+  menuLoop();
+  EXPECT_TRUE(consoleFailed());
 
-// The longest sum-of-digits term: its digit sum, 2147483647 * 2147483648 / 2, is the price
-// times 2^30, so year k takes (2147483648 - k) / 2^30 dollars, worked out by hand.
-TEST(Console, TheLongestSumOfDigitsTermStreamsItsFirstRows)
-{
-  RunningProgram program = startProgram();
-  type(program, "b 2147483647 0 2147483647\n");
-  ASSERT_TRUE(waitFor(program, header + "1\t$2.00\t$2147483645.00\n"
-                                        "2\t$2.00\t$2147483643.00\n"
-                                        "3\t$2.00\t$2147483641.00\n"));
-  kill(program.pid, SIGINT);
-  const int status = closeAndWait(program);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  openFakeConsole({"a 600 60 1 c"});
+  EXPECT_FALSE(consoleFailed());
+  EXPECT_FALSE(inputEnded());
+  menuLoop();
+  EXPECT_EQ(fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
+  EXPECT_EQ(consoleWriteError(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/number_read.hpp"
-#include "tests/console_fakes.hpp"
+#include "tests/support/fake_console.hpp"
 
 namespace {
 

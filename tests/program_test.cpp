@@ -56,10 +56,14 @@ TEST(Program, ControlZEndsTheInputOnWindowsAlone)
 // system's text lines do.
 TEST(Program, AFullDeviceIsAWriteError)
 {
-  const ProgramRun run = runProgram("a 600 60 3 c", "/dev/full");
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.errors, std::string("depreciation: write error: No space left on device") +
-                            (programRunsOnWindows() ? "\r\n" : "\n"));
+  // The first write fails, a prompt's, a row's in the middle of the longest schedule.
+  for (const char* input : {"c", "a 600 60 3 c", "b 1 0 2147483647"}) {
+    SCOPED_TRACE(input);
+    const ProgramRun run = runProgram(input, "/dev/full");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, std::string("depreciation: write error: No space left on device") +
+                              (programRunsOnWindows() ? "\r\n" : "\n"));
+  }
 }
 
 // The reader of the output gone ends the program at once and without a word: SIGPIPE ends it

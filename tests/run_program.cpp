@@ -2,10 +2,8 @@
 #include "tests/run_program.hpp"
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -13,27 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/child_process.hpp"
+
 namespace {
 
-std::string temporaryFile(const std::string& contents)
-{
-  std::string path = "/tmp/depreciation-test-XXXXXX";
-  const int descriptor = mkstemp(path.data());
-  if (descriptor < 0) {
-    throw std::runtime_error("mkstemp failed");
-  }
-  close(descriptor);
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
-}
-
-std::string contentsOf(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
+// Far beyond the slowest run under an emulator, and short of ctest's own time-out.
+constexpr double runDeadlineSeconds = 60;
 
 void redirect(const std::string& path, int flags, int target)
 {
@@ -48,12 +31,6 @@ void redirect(const std::string& path, int flags, int target)
 }
 
 }  // namespace
-
-double processorSeconds(const rusage& usage)
-{
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 std::string programPath()
 {
@@ -74,6 +51,24 @@ std::vector<std::string> programCommand()
 
 namespace {
 
+// What the program wrote to standard error, less gcov's own notes in a coverage build: its
+// counts cannot be saved where a test has limited the size of files.
+std::string withoutCoverageNotes(const std::string& errors)
+{
+#if defined(DEPRECIATION_COVERAGE)
+  std::istringstream lines(errors);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("profiling:", 0) != 0) {
+      kept += line + "\n";
+    }
+  }
+  return kept;
+#else
+  return errors;
+#endif
+}
+
 // Runs the program once. In the parent, whileRunning, when given, is called once the child has
 // started and before it is waited for.
 ProgramRun runOnce(const std::string& input, const std::string& outputPath,
@@ -82,43 +77,31 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
 {
   std::vector<std::string> command = programCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
-  const std::string inputPath = temporaryFile(input);
-  const std::string capturedOutput = outputPath.empty() ? temporaryFile("") : outputPath;
-  const std::string errorPath = temporaryFile("");
-  const pid_t child = fork();
-  if (child == 0) {
-    redirect(inputPath, O_RDONLY, STDIN_FILENO);
-    redirect(capturedOutput, O_WRONLY | O_TRUNC, STDOUT_FILENO);
-    redirect(errorPath, O_WRONLY | O_TRUNC, STDERR_FILENO);
+  const TemporaryFile inputFile("input", input);
+  const TemporaryFile capturedOutput("output");
+  const TemporaryFile capturedErrors("errors");
+  const std::string& outputTarget = outputPath.empty() ? capturedOutput.path() : outputPath;
+  const pid_t child = startChild(command, [&] {
+    redirect(inputFile.path(), O_RDONLY, STDIN_FILENO);
+    redirect(outputTarget, O_WRONLY | O_TRUNC, STDOUT_FILENO);
+    redirect(capturedErrors.path(), O_WRONLY | O_TRUNC, STDERR_FILENO);
     if (prepare) {
       prepare();
     }
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& word : command) {
-      argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  });
   ProgramRun run;
   if (whileRunning) {
     whileRunning(run);
   }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  run.cpuSeconds = processorSeconds(usage);
+  const ChildEnd end = waitForChild(child, runDeadlineSeconds);
+  run.cpuSeconds = processorSeconds(end.usage);
+  run.timedOut = end.timedOut;
   if (outputPath.empty()) {
-    run.output = contentsOf(capturedOutput);
-    (void)std::remove(capturedOutput.c_str());
+    run.output = contentsOf(capturedOutput.path());
   }
-  run.errors = contentsOf(errorPath);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  (void)std::remove(inputPath.c_str());
-  (void)std::remove(errorPath.c_str());
+  run.errors = withoutCoverageNotes(contentsOf(capturedErrors.path()));
+  run.exitStatus = WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
+  run.signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
   return run;
 }
 

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 // How one run of the program ended.
@@ -13,10 +12,8 @@ struct ProgramRun {
   int exitStatus = -1;    // the exit status, or -1 if a signal ended the program
   int signal = 0;         // the signal that ended the program, or 0
   double cpuSeconds = 0;  // the processor time it took, user and system
+  bool timedOut = false;  // it ran past its deadline and was killed
 };
-
-// The processor time that a process's usage reports, user and system, in seconds.
-double processorSeconds(const rusage& usage);
 
 // The path of the executable under test, as built.
 std::string programPath();

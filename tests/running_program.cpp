@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/run_program.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 
@@ -48,10 +49,10 @@ RunningProgram startProgram(bool ignoreBrokenPipe, bool nonBlocking)
     throw std::runtime_error("fcntl failed");
   }
   RunningProgram program;
-  program.pid = fork();
-  if (program.pid == 0) {
-    dup2(toProgram[0], STDIN_FILENO);
-    dup2(fromProgram[1], STDOUT_FILENO);
+  program.pid = startChild({programPath()}, [&] {
+    if (dup2(toProgram[0], STDIN_FILENO) < 0 || dup2(fromProgram[1], STDOUT_FILENO) < 0) {
+      _exit(127);
+    }
     close(toProgram[0]);
     close(toProgram[1]);
     close(fromProgram[0]);
@@ -59,10 +60,7 @@ RunningProgram startProgram(bool ignoreBrokenPipe, bool nonBlocking)
     (void)std::signal(SIGPIPE, ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
     // A test runner started in the background may pass on an ignored SIGINT.
     (void)std::signal(SIGINT, SIG_DFL);
-    const std::string path = programPath();
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  });
   close(toProgram[0]);
   close(fromProgram[1]);
   program.input = toProgram[1];
@@ -104,9 +102,7 @@ int closeAndWait(RunningProgram& program)
 {
   close(program.input);
   close(program.output);
-  int status = 0;
-  rusage usage{};
-  wait4(program.pid, &status, 0, &usage);
-  program.cpuSeconds = processorSeconds(usage);
-  return status;
+  const ChildEnd end = waitForChild(program.pid, silenceMilliseconds / 1000.0);
+  program.cpuSeconds = processorSeconds(end.usage);
+  return end.status;
 }

@@ -1,10 +1,12 @@
-// A source and a sink of the test's own for the console: the input handed over in pieces of
-// the test's choosing, failures on chosen calls, and every write recorded.
+// A source and a sink of the caller's own for the console: the input handed over in pieces of
+// the caller's choosing, failures on chosen calls, and every write recorded. The in-process
+// tests and the fuzzer both drive the console through them.
 #pragma once
 
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The input that the fake source hands over, and how.
@@ -41,5 +43,18 @@ int fakeWriteCalls();
 // What nobody has read yet: the rest of the console's block and what the source still holds.
 std::string unreadInput();
 
+// True for one line, ended by its line end, or one prompt or message, which has none: what
+// every write of the console must be.
+bool isOneLineOrPrompt(std::string_view text);
+
 // Pieces of the sizes 1 to largest, drawn from a fixed seed, for splitting input at random.
 std::vector<std::size_t> randomPieces(unsigned seed, std::size_t largest);
+
+// One way of handing the same input over.
+struct InputSplit {
+  const char* name;
+  std::vector<std::size_t> pieces;
+};
+
+// Whole, a byte a read, and at random edges: block edges anywhere an item can have them.
+std::vector<InputSplit> inputSplits();

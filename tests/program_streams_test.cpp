@@ -1,0 +1,415 @@
+// The program on real streams: prompts shown before each read over pipes, terminals that go
+// away, reads and writes that fail through the fault shim, limits, long items and schedules.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/dialogue_cases.hpp"
+#include "tests/dialogue_texts.hpp"
+#include "tests/run_program.hpp"
+#include "tests/running_program.hpp"
+
+namespace {
+
+// Types one answer at a time, and only once the prompt it answers is on screen: a prompt
+// left in a buffer makes the wait run out.
+TEST(ProgramStreams, EveryPromptIsShownBeforeTheProgramWaits)
+{
+  const struct {
+    const char* typed;  // the answer typed once the text before it is on screen
+    std::string shown;  // what the program must show next
+  } steps[] = {
+      {"", menu},
+      {"a\n", pricePrompt},
+      {"-5\n", priceNegative},
+      {"600\n", salvagePrompt},
+      {"sixty\n", salvageNotANumber},
+      {"60\n", termPrompt},
+      {"3\n", "3\t$180.00\t$60.00\n" + menu},
+      {"b\n", pricePrompt},
+      {"600\n", salvagePrompt},
+      {"60\n", termPrompt},
+      {"99999999999\n", termTooLarge},
+      {"3\n", "3\t$90.00\t$60.00\n" + menu},
+  };
+  RunningProgram program = startProgram();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    type(program, step.typed);
+    ASSERT_TRUE(waitFor(program, step.shown));
+  }
+  type(program, "c\n");
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool addressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// One setting of the fault shim, as a name and a value for the environment.
+struct ShimSetting {
+  const char* name;
+  std::string value;
+};
+
+// Prepares the child to run the program with the fault shim preloaded and these settings.
+// The alarm ends a program that loops instead of reporting a failure.
+std::function<void()> withShim(const std::vector<ShimSetting>& settings)
+{
+  return [settings] {
+    // NOLINTBEGIN(concurrency-mt-unsafe): the child that becomes the program has one thread.
+    bool set = setenv("LD_PRELOAD", FAULT_SHIM, 1) == 0;
+    for (const ShimSetting& setting : settings) {
+      set = set && setenv(setting.name, setting.value.c_str(), 1) == 0;
+    }
+    // NOLINTEND(concurrency-mt-unsafe)
+    if (!set) {
+      _exit(127);
+    }
+    alarm(10);
+  };
+}
+
+// A write that takes nothing and reports no error would be retried for ever; it is reported
+// as a full disk instead.
+TEST(ProgramStreams, AWriteThatTakesNothingIsAWriteError)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  const ProgramRun run =
+      runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+}
+
+// A standard output that takes only a few bytes at a time loses nothing of any dialogue.
+TEST(ProgramStreams, ShortWritesLoseNothing)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  for (const std::vector<DialogueCase>& table : allDialogueCases()) {
+    for (const DialogueCase& dialogue : table) {
+      SCOPED_TRACE(dialogue.name);
+      const ProgramRun run =
+          runProgram(dialogue.input, "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "3"}}));
+      EXPECT_EQ(run.output, dialogue.expected);
+      EXPECT_EQ(run.exitStatus, 0);
+    }
+  }
+}
+
+// Each failure of read(2) or write(2) but an interruption is reported at once, by its own
+// message, and never tried again: the shim fails one call only, so a second try would go on.
+TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  const std::string input = "a 600 60 3 c";
+  const std::string whole = menu + prompts + straightLine600 + menu;
+  // Errors numbered below and above EINTR, with the reason that each is reported by.
+  const struct {
+    int error;
+    const char* reason;
+  } failures[] = {
+      {EPERM, "Operation not permitted"},  {ENOENT, "No such file or directory"},
+      {ESRCH, "No such process"},          {EIO, "Input/output error"},
+      {ENOSPC, "No space left on device"}, {EPIPE, "Broken pipe"},
+  };
+  // Which call fails, and what is written before it: the first read comes after the menu.
+  const struct {
+    const char* name;
+    const char* setting;
+    const char* failingCall;
+    std::string written;
+  } sides[] = {
+      {"read", "DEPRECIATION_SHIM_READ_ERROR", "1", menu},
+      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "1", ""},
+      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "5", menu},
+  };
+  for (const auto& side : sides) {
+    for (const auto& failure : failures) {
+      SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + ": " + failure.reason);
+      const ProgramRun run =
+          runProgram(input, "", {},
+                     withShim({{side.setting, std::to_string(failure.error)},
+                               {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+      EXPECT_EQ(run.signal, 0);
+      EXPECT_EQ(run.output, side.written);
+      EXPECT_EQ(run.errors,
+                "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_LT(run.cpuSeconds, 1.0);
+    }
+    // An interrupted call, and only that, is made again.
+    SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + " interrupted");
+    const ProgramRun run =
+        runProgram(input, "", {},
+                   withShim({{side.setting, std::to_string(EINTR)},
+                             {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+    EXPECT_EQ(run.output, whole);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+  }
+}
+
+// A file size limit cuts one write short and fails the next: the file holds exactly what fits.
+TEST(ProgramStreams, AFileSizeLimitIsAWriteError)
+{
+  const std::string path = "/tmp/depreciation-limit-" + std::to_string(getpid());
+  constexpr rlim_t limit = 100;
+  {
+    std::ofstream created(path);
+  }
+  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [] {
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
+      _exit(127);
+    }
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+  });
+  std::ifstream file(path, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(file), {}};
+  (void)std::remove(path.c_str());
+  EXPECT_EQ(written, (menu + prompts).substr(0, limit));
+  EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
+// Puts descriptor in place of standard input, in the child that becomes the program.
+void replaceStandardInput(int descriptor)
+{
+  if (descriptor < 0 || dup2(descriptor, STDIN_FILENO) < 0) {
+    _exit(127);
+  }
+  // Where the descriptor given was already standard input, it must stay open.
+  if (descriptor != STDIN_FILENO) {
+    close(descriptor);
+  }
+}
+
+// A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is
+// read, the next read fails with EIO, as reads from a terminal that has gone away do.
+void terminalThatGoesAway(const std::string& typed)
+{
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    _exit(127);
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
+  if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
+    _exit(127);
+  }
+  close(slave);
+  replaceStandardInput(master);
+}
+
+TEST(ProgramStreams, AFailedReadIsAReadError)
+{
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::string output;
+    const char* errors;
+  } cases[] = {
+      {"standard input a directory", [] { replaceStandardInput(open("/", O_RDONLY)); }, menu,
+       "depreciation: read error: Is a directory\n"},
+      {"standard input closed", [] { close(STDIN_FILENO); }, menu,
+       "depreciation: read error: Bad file descriptor\n"},
+      {"standard input open only for writing",
+       [] { replaceStandardInput(open("/dev/null", O_WRONLY)); }, menu,
+       "depreciation: read error: Bad file descriptor\n"},
+      // Nothing is written after the failed read, not even the line end that the end of
+      // input gets, and only the read is reported.
+      {"a terminal gone in the middle of the dialogue", [] { terminalThatGoesAway("a 600\n"); },
+       menu + pricePrompt + salvagePrompt, "depreciation: read error: Input/output error\n"},
+      // The price is whole only once the next read says where it ends, and that read fails.
+      {"a terminal gone inside a figure", [] { terminalThatGoesAway("a 600"); }, menu + pricePrompt,
+       "depreciation: read error: Input/output error\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("", "", {}, row.prepare);
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// Starts a process that sends prefix, filler repeated count times, and suffix down a pipe;
+// returns the pipe's reading end and the writer's process id.
+int sendLongItem(const std::string& prefix, char filler, std::size_t count,
+                 const std::string& suffix, pid_t& writer)
+{
+  int ends[2];
+  if (pipe(ends) != 0) {
+    return -1;
+  }
+  writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    const std::string block(1 << 16, filler);
+    bool sent = write(ends[1], prefix.data(), prefix.size()) >= 0;
+    for (std::size_t left = count; sent && left > 0;) {
+      const std::size_t size = std::min(left, block.size());
+      const ssize_t written = write(ends[1], block.data(), size);
+      sent = written > 0;
+      left -= sent ? static_cast<std::size_t>(written) : 0;
+    }
+    sent = sent && write(ends[1], suffix.data(), suffix.size()) >= 0;
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+// Runs the program with its address space limited, on input from a pipe.
+ProgramRun runWithAddressSpace(rlim_t limit, int input)
+{
+  return runProgram("", "", {}, [limit, input] {
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_AS, &bound) != 0) {
+      _exit(127);
+    }
+    replaceStandardInput(input);
+  });
+}
+
+bool runsWithin(rlim_t limit, const std::string& prefix, char filler, std::size_t count,
+                const std::string& suffix, const std::string& expected)
+{
+  pid_t writer = -1;
+  const int input = sendLongItem(prefix, filler, count, suffix, writer);
+  const ProgramRun run = runWithAddressSpace(limit, input);
+  close(input);
+  waitpid(writer, nullptr, 0);
+  return run.exitStatus == 0 && run.output == expected;
+}
+
+// The smallest address space, to 64 KB, in which the program runs a short schedule.
+rlim_t smallestAddressSpace(const std::string& expected)
+{
+  constexpr rlim_t step = rlim_t{64} * 1024;
+  rlim_t fails = 0;
+  rlim_t runs = rlim_t{1} << 30;
+  while (runs - fails > step) {
+    const rlim_t middle = fails + (runs - fails) / 2 / step * step;
+    (runsWithin(middle, "a 600 60 3 c", ' ', 0, "", expected) ? runs : fails) = middle;
+  }
+  return runs;
+}
+
+// An item of 10^8 characters is read in the address space of a short schedule and 256 KB:
+// the reader keeps a bounded part of any item.
+TEST(ProgramStreams, ALongItemIsReadInBoundedMemory)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+  }
+  const std::string schedule = menu + prompts + straightLine600 + menu;
+  const rlim_t limit = smallestAddressSpace(schedule) + rlim_t{256} * 1024;
+  constexpr std::size_t length = 100000000;
+  // The expected tables worked out by hand: each long item stands for an ordinary figure.
+  const struct {
+    const char* name;
+    std::string prefix;
+    char filler;
+    std::string suffix;
+    std::string expected;
+  } cases[] = {
+      {"a price of 10^8 digits is too large", "a ", '1', " 600 60 3 c",
+       menu + pricePrompt + priceTooLarge + salvagePrompt + termPrompt +
+           schedule.substr(menu.size() + prompts.size())},
+      {"a salvage value of 0. and zeros before a 1 is 0", "a 600 0.", '0', "1 3 c",
+       menu + prompts + header + "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" +
+           menu},
+      {"a price with an exponent of 10^8 digits", "a 6e", '0', "2 60 3 c", schedule},
+      {"a term of 10^8 digits", "a 600 60 ", '0', "3 c", schedule},
+      {"a word of 10^8 letters is no number", "a ", 'x', " 600 60 3 c",
+       menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt +
+           schedule.substr(menu.size() + prompts.size())},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(runsWithin(limit, row.prefix, row.filler, length, row.suffix, row.expected));
+  }
+}
+
+// Reads the first rows of the longest term, then closes the pipe: the program must end at
+// once, whether SIGPIPE ends it or its failed write does.
+TEST(ProgramStreams, AClosedPipeEndsTheLongestSchedule)
+{
+  for (const bool ignoreBrokenPipe : {false, true}) {
+    SCOPED_TRACE(ignoreBrokenPipe ? "SIGPIPE ignored" : "SIGPIPE by default");
+    RunningProgram program = startProgram(ignoreBrokenPipe);
+    type(program, "a 2147483647 0 2147483647\n");
+    ASSERT_TRUE(waitFor(program, header + "1\t$1.00\t$2147483646.00\n"));
+    const int status = closeAndWait(program);
+    if (ignoreBrokenPipe) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    }
+  }
+}
+
+// A standard input and output left non-blocking: the program waits for its input to come and
+// for its output to be taken, as it would on blocking ones, without spinning meanwhile.
+TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
+{
+  // Long enough to fill the pipe many times over: 20000 rows of about 20 characters.
+  const std::string typed = "a 20000 0 20000 c";
+  const ProgramRun blocking = runProgram(typed);
+  ASSERT_EQ(blocking.exitStatus, 0);
+  RunningProgram program = startProgram(false, true);
+  // The writer is late and the reader stalls: a program that spun would use the whole wait.
+  usleep(300000);
+  type(program, typed);
+  usleep(300000);
+  ASSERT_TRUE(readToEnd(program));
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.shown, blocking.output);
+  EXPECT_LT(program.cpuSeconds, 0.2);
+}
+
+// The longest sum-of-digits term: its digit sum, 2147483647 * 2147483648 / 2, is the price
+// times 2^30, so year k takes (2147483648 - k) / 2^30 dollars, worked out by hand.
+TEST(ProgramStreams, TheLongestSumOfDigitsTermStreamsItsFirstRows)
+{
+  RunningProgram program = startProgram();
+  type(program, "b 2147483647 0 2147483647\n");
+  ASSERT_TRUE(waitFor(program, header + "1\t$2.00\t$2147483645.00\n"
+                                        "2\t$2.00\t$2147483643.00\n"
+                                        "3\t$2.00\t$2147483641.00\n"));
+  kill(program.pid, SIGINT);
+  const int status = closeAndWait(program);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+}  // namespace

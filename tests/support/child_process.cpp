@@ -1,0 +1,153 @@
+// Programs under test started and waited for within bounds: a deadline, capped files, and
+// temporary files that are removed whatever the outcome.
+#include "tests/support/child_process.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+std::string temporaryDirectory()
+{
+  // Read before any test starts a thread.
+  const char* const directory = std::getenv("TMPDIR");  // NOLINT(concurrency-mt-unsafe)
+  return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+// In the child: the bounds that hold whatever the program does.
+void boundChild()
+{
+  // Its own group, so that a deadline ends whatever it started too.
+  (void)setpgid(0, 0);
+#if defined(__linux__)
+  // A test killed by its runner takes the program with it.
+  (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+  const rlimit noCore{0, 0};
+  const rlimit capped{fileSizeCap, fileSizeCap};
+  if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &capped) != 0) {
+    _exit(127);
+  }
+}
+
+// Waits until the child has ended or the time has passed; true if it has ended.
+bool endsWithin(pid_t child, std::chrono::steady_clock::time_point deadline)
+{
+  const long descriptor = syscall(SYS_pidfd_open, child, 0);
+  if (descriptor < 0) {
+    // A kernel without process descriptors: look every few milliseconds.
+    while (std::chrono::steady_clock::now() < deadline) {
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == child) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  pollfd ended{static_cast<int>(descriptor), POLLIN, 0};
+  int ready = 0;
+  do {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    ready = left.count() <= 0 ? 0 : poll(&ended, 1, static_cast<int>(left.count()) + 1);
+  } while (ready < 0 && errno == EINTR);
+  close(static_cast<int>(descriptor));
+  return ready > 0;
+}
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(std::string_view name, std::string_view contents)
+    : filePath(temporaryDirectory() + "/depreciation-" + std::string(name) + "-XXXXXX")
+{
+  const int descriptor = mkstemp(filePath.data());
+  if (descriptor < 0) {
+    throw std::runtime_error("cannot make a temporary file under " + temporaryDirectory());
+  }
+  close(descriptor);
+  std::ofstream(filePath, std::ios::binary) << contents;
+}
+
+TemporaryFile::~TemporaryFile()
+{
+  (void)std::remove(filePath.c_str());
+}
+
+std::string contentsOf(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+pid_t startChild(const std::vector<std::string>& command, const std::function<void()>& prepare)
+{
+  // Built before the fork: the child only calls what is safe between fork and exec.
+  std::vector<std::string> words = command;
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  if (child == 0) {
+    boundChild();
+    if (prepare) {
+      prepare();
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  // Set from both sides, so that the group exists whichever runs first.
+  (void)setpgid(child, child);
+  return child;
+}
+
+ChildEnd waitForChild(pid_t child, double deadlineSeconds)
+{
+  ChildEnd end;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(deadlineSeconds));
+  if (!endsWithin(child, deadline)) {
+    end.timedOut = true;
+    (void)kill(-child, SIGKILL);
+    (void)kill(child, SIGKILL);
+    (void)std::fprintf(stderr, "note: the program ran past its deadline of %g s and was killed\n",
+                       deadlineSeconds);
+  }
+  while (wait4(child, &end.status, 0, &end.usage) < 0 && errno == EINTR) {
+  }
+  if (end.timedOut) {
+    // What it started may still be running in its group, however it ended.
+    (void)kill(-child, SIGKILL);
+  }
+  return end;
+}
+
+double processorSeconds(const rusage& usage)
+{
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
