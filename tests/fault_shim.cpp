@@ -1,33 +1,72 @@
-// Faults of read(2) on standard input and write(2) on standard output, chosen by the
-// environment; the console tests preload it into the program.
-//   DEPRECIATION_SHIM_WRITE_MAX=N    every write to standard output takes at most N bytes
-//                                    (0: nothing, with no error, as some drivers do)
-//   DEPRECIATION_SHIM_WRITE_ERROR=E  one write to standard output fails with errno E
-//   DEPRECIATION_SHIM_READ_ERROR=E   one read of standard input fails with errno E
-//   DEPRECIATION_SHIM_FAILING_CALL=K that one is the K-th call (1 if unset)
+// Scripted results of read(2) on standard input, write(2) on standard output and poll(2),
+// chosen by the environment; the stream tests preload it into the program.
+//   DEPRECIATION_SHIM_READS=S,S,...   the results of the first reads, one step a call
+//   DEPRECIATION_SHIM_WRITES=S,S,...  the results of the first writes
+//   DEPRECIATION_SHIM_POLLS=S,S,...   the results of the first polls
+//   DEPRECIATION_SHIM_WRITE_MAX=N     every write that passes takes at most N bytes
+// A step is "pass" (the real call), "end" (a read or write of nothing, without an error) or an
+// errno value, by name (EAGAIN) or number, with which the call fails. Calls past the script pass.
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// A number from the environment, or fallback where it is unset.
-long setting(const char* name, long fallback)
+constexpr int passStep = 0;
+constexpr int endStep = -1;
+
+// The errno values that a script may name.
+constexpr struct {
+  const char* name;
+  int value;
+} errorNames[] = {
+    {"EAGAIN", EAGAIN}, {"EINTR", EINTR},   {"EIO", EIO},       {"EPERM", EPERM},
+    {"ENOENT", ENOENT}, {"ESRCH", ESRCH},   {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE},
+    {"EBADF", EBADF},   {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL},
+};
+
+// One step of a script, from its text up to the next comma.
+int stepOf(const char* text, std::size_t length)
+{
+  if (length == 4 && std::strncmp(text, "pass", 4) == 0) {
+    return passStep;
+  }
+  if (length == 3 && std::strncmp(text, "end", 3) == 0) {
+    return endStep;
+  }
+  for (const auto& error : errorNames) {
+    if (std::strlen(error.name) == length && std::strncmp(text, error.name, length) == 0) {
+      return error.value;
+    }
+  }
+  return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+// The step of the script for this call, counted by calls; passStep past its end.
+int nextStep(const char* setting, int& calls)
 {
   // The program runs in one thread.
-  const char* const text = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
-  return text != nullptr ? std::strtol(text, nullptr, 10) : fallback;
+  const char* script = std::getenv(setting);  // NOLINT(concurrency-mt-unsafe)
+  int step = passStep;
+  for (int call = 0; script != nullptr && *script != '\0'; ++call) {
+    const std::size_t length = std::strcspn(script, ",");
+    if (call == calls) {
+      step = stepOf(script, length);
+      break;
+    }
+    script += length;
+    script += *script == ',' ? 1 : 0;
+  }
+  ++calls;
+  return step;
 }
 
-// True for the call of the chosen number, counted by counter.
-bool isFailingCall(long& counter)
-{
-  return ++counter == setting("DEPRECIATION_SHIM_FAILING_CALL", 1);
-}
-
-long writes = 0;
-long reads = 0;
+int reads = 0;
+int writes = 0;
+int polls = 0;
 
 }  // namespace
 
@@ -36,14 +75,19 @@ long reads = 0;
 extern "C" ssize_t write(int descriptor, const void* data, size_t size)
 {
   if (descriptor == STDOUT_FILENO) {
-    const long error = setting("DEPRECIATION_SHIM_WRITE_ERROR", 0);
-    if (error != 0 && isFailingCall(writes)) {
-      errno = static_cast<int>(error);
+    const int step = nextStep("DEPRECIATION_SHIM_WRITES", writes);
+    if (step == endStep) {
+      return 0;
+    }
+    if (step != passStep) {
+      errno = step;
       return -1;
     }
-    const long most = setting("DEPRECIATION_SHIM_WRITE_MAX", -1);
-    if (most >= 0 && size > static_cast<size_t>(most)) {
-      size = static_cast<size_t>(most);
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the program runs in one thread.
+    const char* const most = std::getenv("DEPRECIATION_SHIM_WRITE_MAX");
+    if (most != nullptr) {
+      const auto bound = static_cast<size_t>(std::strtoul(most, nullptr, 10));
+      size = size < bound ? size : bound;
     }
     if (size == 0) {
       return 0;
@@ -55,10 +99,30 @@ extern "C" ssize_t write(int descriptor, const void* data, size_t size)
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int descriptor, void* data, size_t size)
 {
-  const long error = setting("DEPRECIATION_SHIM_READ_ERROR", 0);
-  if (descriptor == STDIN_FILENO && error != 0 && isFailingCall(reads)) {
-    errno = static_cast<int>(error);
-    return -1;
+  if (descriptor == STDIN_FILENO) {
+    const int step = nextStep("DEPRECIATION_SHIM_READS", reads);
+    if (step == endStep) {
+      return 0;
+    }
+    if (step != passStep) {
+      errno = step;
+      return -1;
+    }
   }
   return syscall(SYS_read, descriptor, data, size);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int poll(pollfd* descriptors, nfds_t count, int milliseconds)
+{
+  const int step = nextStep("DEPRECIATION_SHIM_POLLS", polls);
+  if (step != passStep && step != endStep) {
+    errno = step;
+    return -1;
+  }
+  if (milliseconds < 0) {
+    return static_cast<int>(syscall(SYS_ppoll, descriptors, count, nullptr, nullptr, 0));
+  }
+  const timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  return static_cast<int>(syscall(SYS_ppoll, descriptors, count, &wait, nullptr, 0));
 }

@@ -20,6 +20,7 @@
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
 #include "tests/running_program.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 
@@ -71,7 +72,6 @@ struct ShimSetting {
 };
 
 // Prepares the child to run the program with the fault shim preloaded and these settings.
-// The alarm ends a program that loops instead of reporting a failure.
 std::function<void()> withShim(const std::vector<ShimSetting>& settings)
 {
   return [settings] {
@@ -84,7 +84,6 @@ std::function<void()> withShim(const std::vector<ShimSetting>& settings)
     if (!set) {
       _exit(127);
     }
-    alarm(10);
   };
 }
 
@@ -141,20 +140,27 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
   const struct {
     const char* name;
     const char* setting;
-    const char* failingCall;
+    int failingCall;
     std::string written;
   } sides[] = {
-      {"read", "DEPRECIATION_SHIM_READ_ERROR", "1", menu},
-      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "1", ""},
-      {"write", "DEPRECIATION_SHIM_WRITE_ERROR", "5", menu},
+      {"read", "DEPRECIATION_SHIM_READS", 1, menu},
+      {"write", "DEPRECIATION_SHIM_WRITES", 1, ""},
+      {"write", "DEPRECIATION_SHIM_WRITES", 5, menu},
+  };
+  // The script in which the calls before the failing one pass.
+  const auto failingOnly = [](int call, int error) {
+    std::string script;
+    for (int before = 1; before < call; ++before) {
+      script += "pass,";
+    }
+    return script + std::to_string(error);
   };
   for (const auto& side : sides) {
     for (const auto& failure : failures) {
-      SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + ": " + failure.reason);
-      const ProgramRun run =
-          runProgram(input, "", {},
-                     withShim({{side.setting, std::to_string(failure.error)},
-                               {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+      SCOPED_TRACE(std::string(side.name) + " call " + std::to_string(side.failingCall) + ": " +
+                   failure.reason);
+      const ProgramRun run = runProgram(
+          input, "", {}, withShim({{side.setting, failingOnly(side.failingCall, failure.error)}}));
       EXPECT_EQ(run.signal, 0);
       EXPECT_EQ(run.output, side.written);
       EXPECT_EQ(run.errors,
@@ -163,14 +169,67 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
       EXPECT_LT(run.cpuSeconds, 1.0);
     }
     // An interrupted call, and only that, is made again.
-    SCOPED_TRACE(std::string(side.name) + " call " + side.failingCall + " interrupted");
+    SCOPED_TRACE(std::string(side.name) + " call " + std::to_string(side.failingCall) +
+                 " interrupted");
     const ProgramRun run =
-        runProgram(input, "", {},
-                   withShim({{side.setting, std::to_string(EINTR)},
-                             {"DEPRECIATION_SHIM_FAILING_CALL", side.failingCall}}));
+        runProgram(input, "", {}, withShim({{side.setting, failingOnly(side.failingCall, EINTR)}}));
     EXPECT_EQ(run.output, whole);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exitStatus, 0);
+  }
+}
+
+// Every road through the waits for a descriptor that is not ready, and the interruptions and
+// ends that can come on either side of them, as the shim scripts them call by call.
+TEST(ProgramStreams, ReadsAndWritesThatWouldWaitOrAreInterrupted)
+{
+  if (addressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+  }
+  const std::string whole = menu + prompts + straightLine600 + menu;
+  const struct {
+    const char* name;
+    const char* reads;
+    const char* writes;
+    const char* polls;
+    std::string output;
+    const char* errors;
+    int exitStatus;
+  } cases[] = {
+      {"a read interrupted twice is made again", "EINTR,EINTR", "", "", whole, "", 0},
+      {"the end of input right after an interruption", "EINTR,end", "", "", menu, "", 0},
+      {"a read that would wait waits, then reads", "EAGAIN", "", "", whole, "", 0},
+      {"a read that would wait twice", "EAGAIN,EAGAIN", "", "", whole, "", 0},
+      {"the end of input right after a wait", "EAGAIN,end", "", "", menu, "", 0},
+      {"a read interrupted after a wait", "EAGAIN,EINTR", "", "", whole, "", 0},
+      {"a read that fails after a wait", "EAGAIN,EIO", "", "", menu,
+       "depreciation: read error: Input/output error\n", 1},
+      {"a wait for input interrupted twice", "EAGAIN", "", "EINTR,EINTR", whole, "", 0},
+      {"a wait for input that fails", "EAGAIN", "", "ENOMEM", menu,
+       "depreciation: read error: Cannot allocate memory\n", 1},
+      {"a write that would wait waits, then writes", "", "EAGAIN", "", whole, "", 0},
+      {"a write that would wait twice", "", "pass,EAGAIN,EAGAIN", "", whole, "", 0},
+      {"a write interrupted twice is made again", "", "EINTR,EINTR", "", whole, "", 0},
+      {"a write of nothing right after a wait is a full disk", "", "EAGAIN,end", "", "",
+       "depreciation: write error: No space left on device\n", 1},
+      {"a write that fails after a wait", "", "EAGAIN,EPIPE", "", "",
+       "depreciation: write error: Broken pipe\n", 1},
+      {"a write interrupted after a wait", "", "EAGAIN,EINTR", "", whole, "", 0},
+      {"a wait for output interrupted", "", "EAGAIN", "EINTR", whole, "", 0},
+      {"a wait for output that fails", "", "EAGAIN", "EBADF", "",
+       "depreciation: write error: Bad file descriptor\n", 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("a 600 60 3 c", "", {},
+                                      withShim({{"DEPRECIATION_SHIM_READS", row.reads},
+                                                {"DEPRECIATION_SHIM_WRITES", row.writes},
+                                                {"DEPRECIATION_SHIM_POLLS", row.polls}}));
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.exitStatus, row.exitStatus);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_LT(run.cpuSeconds, 1.0);
   }
 }
 
@@ -252,6 +311,72 @@ TEST(ProgramStreams, AFailedReadIsAReadError)
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram("", "", {}, row.prepare);
     EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// Puts a pipe that holds typed, and whose writing end the program itself keeps open, in place of
+// standard input: a read past typed would wait for ever.
+void pipeThatStaysOpen(const std::string& typed)
+{
+  int ends[2];
+  if (pipe(ends) != 0 || write(ends[1], typed.data(), typed.size()) < 0) {
+    _exit(127);
+  }
+  replaceStandardInput(ends[0]);
+}
+
+// A pseudo-terminal's master side whose slave has typed this and stays open in the program.
+void terminalThatStaysOpen(const std::string& typed)
+{
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    _exit(127);
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
+  if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
+    _exit(127);
+  }
+  replaceStandardInput(master);
+}
+
+// Once a write has failed nothing more is read: an input that stays open must not hold the
+// program, which ends at once with the write's failure.
+TEST(ProgramStreams, AFailedWriteEndsTheProgramWhateverTheInputHolds)
+{
+  const TemporaryFile limited("limited");
+  const struct {
+    const char* name;
+    std::string outputPath;
+    rlim_t sizeLimit;  // on the files the program writes; 0 for none
+    std::function<void()> input;
+    const char* errors;
+  } cases[] = {
+      {"the menu on a full device, a pipe open", "/dev/full", 0, [] { pipeThatStaysOpen(""); },
+       "depreciation: write error: No space left on device\n"},
+      {"the menu on a full device, a terminal open", "/dev/full", 0,
+       [] { terminalThatStaysOpen(""); }, "depreciation: write error: No space left on device\n"},
+      {"the price prompt past a size limit, a pipe open", limited.path(), menu.size(),
+       [] { pipeThatStaysOpen("a "); }, "depreciation: write error: File too large\n"},
+      {"the price prompt past a size limit, a terminal open", limited.path(), menu.size(),
+       [] { terminalThatStaysOpen("a\n"); }, "depreciation: write error: File too large\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("", row.outputPath, {}, [&row] {
+      // A program that waits for the input ends in seconds, not at the runner's deadline.
+      alarm(3);
+      if (row.sizeLimit != 0) {
+        const rlimit bound{row.sizeLimit, row.sizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
+          _exit(127);
+        }
+        (void)std::signal(SIGXFSZ, SIG_IGN);
+      }
+      row.input();
+    });
+    EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.errors, row.errors);
     EXPECT_EQ(run.exitStatus, 1);
   }

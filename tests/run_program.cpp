@@ -15,8 +15,8 @@
 
 namespace {
 
-// Far beyond the slowest run under an emulator, and short of ctest's own time-out.
-constexpr double runDeadlineSeconds = 60;
+// Far beyond the slowest run under an emulator, yet a runaway fails its test in seconds.
+constexpr double runDeadlineSeconds = 30;
 
 void redirect(const std::string& path, int flags, int target)
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The most that a program under test may write to any one file: more is a runaway.
-inline constexpr rlim_t fileSizeCap = rlim_t{256} << 20;
+inline constexpr rlim_t fileSizeCap = rlim_t{64} << 20;
 
 // A file under TMPDIR (/tmp where that is unset), removed when this goes out of scope.
 class TemporaryFile {
