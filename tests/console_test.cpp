@@ -46,6 +46,23 @@ void expectReads(const std::vector<ReadCase<Number>>& cases)
   }
 }
 
+// 2^-1022 - 2^-1075, written out in full: (2^53 - 1) * 5^1075 / 10^1075, by Python's integers.
+std::string halfwayBelowSmallestNormal()
+{
+  return "0." + std::string(307, '0') +
+         "2225073858507201136057409796709131975934819546351645648023426109724822222021"
+         "0769455165295239081350879141491589130396211068700864386945946455276572074078"
+         "2062174337998814106326732925355228688137214901298112245145188984905722230728"
+         "5255133155755015914397476397983411801999323962548289017107081850690630666655"
+         "9949382757725720157630626906633326475653000092458883164330377797918696120494"
+         "9739037782970490505108060994073026293712895895000358379996720725430436028407"
+         "8895771796150945516748243471030702609144621572289880258182545180325707018860"
+         "8721131280795122334262883686223215037756666225039825343359745688844239002654"
+         "9819838548794829220689472168983109969836584681402285424333066033985088644580"
+         "4001034933970427567186443383770486037861622771738545623065874679014086723327"
+         "63671875";
+}
+
 TEST(ConsoleReads, Amounts)
 {
   constexpr double largest = std::numeric_limits<double>::max();
@@ -72,6 +89,21 @@ TEST(ConsoleReads, Amounts)
       {ones + "e100000", NumberRead::tooLarge, 0.0, ""},
       {std::string("-") + ones.substr(1) + "e-100000", NumberRead::found, -tiniest, ""},
       {"4.9e-324", NumberRead::found, std::numeric_limits<double>::denorm_min(), ""},
+      // The halfway point between the largest subnormal and 2^-1022, whose 768 significant
+      // digits must all be kept: it is a tie, and rounds to the even 2^-1022.
+      {halfwayBelowSmallestNormal(), NumberRead::found, std::numeric_limits<double>::min(), ""},
+      // Exponents longer than any bound, which must not overflow on the way.
+      {"1e99999999999999999999999 x", NumberRead::tooLarge, 0.0, " x"},
+      {"1e-99999999999999999999999", NumberRead::found, 0.0, ""},
+      // Beyond the bound of the exponent handed to the converter, whose text must still fit.
+      {std::string("-") + ones + "e-2000000", NumberRead::found, -tiniest, ""},
+      {ones + "e+2000000", NumberRead::tooLarge, 0.0, ""},
+      // One operation on exact doubles is correctly rounded only up to 15 digits and 10^22; the
+      // compiler rounds these literals correctly, as Python's float() does.
+      {"9514242627359937e4", NumberRead::found, 9514242627359937e4, ""},
+      {"9768070884241057e-16", NumberRead::found, 9768070884241057e-16, ""},
+      {"3e23", NumberRead::found, 3e23, ""},
+      {"1e-23", NumberRead::found, 1e-23, ""},
       {"0x1p4", NumberRead::found, 0.0, "x1p4"},
       {"1e5.5", NumberRead::found, 1e5, ".5"},
       {"1.2.3", NumberRead::found, 1.2, ".3"},
@@ -79,6 +111,12 @@ TEST(ConsoleReads, Amounts)
       {"0.00125", NumberRead::found, 0.00125, ""},
       {"-.5e-1x", NumberRead::found, -0.05, "x"},
       {"1e x", NumberRead::notANumber, 0.0, " x"},
+      // Blanks are the space and tab to carriage return; the characters beside them are not.
+      {"abc\v60", NumberRead::notANumber, 0.0, "\v60"},
+      {"abc\x0e"
+       "60\x08 7",
+       NumberRead::notANumber, 0.0, " 7"},
+      {"\r\f\v6\x1f", NumberRead::found, 6.0, "\x1f"},
       {"1.7976931348623157e308", NumberRead::found, largest, ""},
       {"-1e400 x", NumberRead::found, -largest, " x"},
       {"1e400 x", NumberRead::tooLarge, 0.0, " x"},

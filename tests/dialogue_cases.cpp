@@ -25,6 +25,19 @@ std::vector<DialogueCase> menuChoiceCases()
       {"cab ends at once", "cab\n", menu},
       {"digits and bytes above ASCII are unrecognised choices", "9\xe9\xff c", menus(4)},
       {"a NUL byte is an unrecognised choice", std::string("\0\0c", 3), menus(3)},
+      // Characters a choice could be taken for: the letters' neighbours, the same letters with
+      // the high bit set (as in Latin-1's accented letters), their control characters and
+      // the digits of their places.
+      {"the letters' neighbours are unrecognised", "@`dD[{ c", menus(7)},
+      {"the letters with the high bit set are unrecognised", "\xc1\xe1\xc2\xe2\xc3\xe3 c",
+       menus(7)},
+      {"Ctrl+A to Ctrl+C and the digits 1 to 3 are unrecognised",
+       "\x01\x02\x03"
+       "123 c",
+       menus(7)},
+      // The blanks are the space and tab to carriage return; their neighbours are choices.
+      {"vertical tab, form feed and carriage return are blanks", "\v\f\r c", menu},
+      {"the blanks' neighbours are unrecognised choices", "\b\x0e\x1f! c", menus(5)},
       {"end of input at the first menu ends as c does", "", menu},
       {"end of input after a choice ends as c does", "x\n", menus(2)},
       {"only blanks before the end of input", " \n\t\n", menu},

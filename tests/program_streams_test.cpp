@@ -421,9 +421,19 @@ ProgramRun runWithAddressSpace(rlim_t limit, int input)
   });
 }
 
+// Where the long item comes from: a pipe hands it over a pipe's buffer at a time, while one read
+// of a file can fill the console's whole block.
+enum class LongInput { pipe, file };
+
 bool runsWithin(rlim_t limit, const std::string& prefix, char filler, std::size_t count,
-                const std::string& suffix, const std::string& expected)
+                const std::string& suffix, const std::string& expected,
+                LongInput from = LongInput::pipe)
 {
+  if (from == LongInput::file) {
+    const TemporaryFile file("long-item", prefix + std::string(count, filler) + suffix);
+    const ProgramRun run = runWithAddressSpace(limit, open(file.path().c_str(), O_RDONLY));
+    return run.exitStatus == 0 && run.output == expected;
+  }
   pid_t writer = -1;
   const int input = sendLongItem(prefix, filler, count, suffix, writer);
   const ProgramRun run = runWithAddressSpace(limit, input);
@@ -445,8 +455,8 @@ rlim_t smallestAddressSpace(const std::string& expected)
   return runs;
 }
 
-// An item of 10^8 characters is read in the address space of a short schedule and 256 KB:
-// the reader keeps a bounded part of any item.
+// An item of 10^8 characters is read in the address space of a short schedule and 256 KB,
+// from a pipe as from a file: the reader keeps a bounded part of any item.
 TEST(ProgramStreams, ALongItemIsReadInBoundedMemory)
 {
   if (addressSanitizer) {
@@ -470,14 +480,21 @@ TEST(ProgramStreams, ALongItemIsReadInBoundedMemory)
        menu + prompts + header + "1\t$200.00\t$400.00\n2\t$200.00\t$200.00\n3\t$200.00\t$0.00\n" +
            menu},
       {"a price with an exponent of 10^8 digits", "a 6e", '0', "2 60 3 c", schedule},
+      // The exponent makes up for the zeros: the reader's bound on exponents is far beyond both.
+      {"a salvage value of 0., zeros, 6 and an exponent of 10^8 + 2 is 60", "a 600 0.", '0',
+       "6e100000002 3 c", schedule},
       {"a term of 10^8 digits", "a 600 60 ", '0', "3 c", schedule},
       {"a word of 10^8 letters is no number", "a ", 'x', " 600 60 3 c",
        menu + pricePrompt + priceNotANumber + salvagePrompt + termPrompt +
            schedule.substr(menu.size() + prompts.size())},
   };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_TRUE(runsWithin(limit, row.prefix, row.filler, length, row.suffix, row.expected));
+  for (const LongInput from : {LongInput::pipe, LongInput::file}) {
+    SCOPED_TRACE(from == LongInput::pipe ? "from a pipe" : "from a file");
+    for (const auto& row : cases) {
+      SCOPED_TRACE(row.name);
+      EXPECT_TRUE(
+          runsWithin(limit, row.prefix, row.filler, length, row.suffix, row.expected, from));
+    }
   }
 }
 
