@@ -1,6 +1,7 @@
 // Whole-program benchmark: depreciation against the straightforward program and the floor.
 //
 // Usage: whole_program DEPRECIATION PLAIN FLOOR [ROUNDS]
+//        whole_program --write-inputs FOLDER   (the workloads' inputs, for callgrind)
 // Two workloads: two long tables, and many short schedules. Each round runs the three programs
 // in turn on one workload (its input a file under TMPDIR) with output to /dev/null; the report
 // gives the median times, the median of each round's ratios and the peak memory of depreciation.
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -137,12 +139,27 @@ bool compare(const char* workload, const std::string& input, const std::vector<s
   return true;
 }
 
+// Writes the two workloads' inputs into folder, for instruction counts of single runs.
+int writeInputs(const std::string& folder)
+{
+  long writes = 0;
+  std::ofstream(folder + "/depreciation-bench-long") << longTables(rowsPerMethod);
+  std::ofstream(folder + "/depreciation-bench-short") << shortSchedules(writes);
+  return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::string(argv[1]) == "--write-inputs") {
+    return writeInputs(argv[2]);
+  }
   if (argc < 4) {
-    (void)std::fprintf(stderr, "usage: %s DEPRECIATION PLAIN FLOOR [ROUNDS]\n", argv[0]);
+    (void)std::fprintf(stderr,
+                       "usage: %s DEPRECIATION PLAIN FLOOR [ROUNDS]\n"
+                       "       %s --write-inputs FOLDER\n",
+                       argv[0], argv[0]);
     return EXIT_FAILURE;
   }
   const long rounds = argc > 4 ? std::max(5L, std::strtol(argv[4], nullptr, 10)) : 5L;

@@ -59,7 +59,7 @@ std::string withoutCoverageNotes(const std::string& errors)
   std::istringstream lines(errors);
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("profiling:", 0) != 0) {
+    if (line.rfind("libgcov profiling error:", 0) != 0 && line.rfind("profiling:", 0) != 0) {
       kept += line + "\n";
     }
   }

@@ -22,7 +22,7 @@ class TemporaryFile {
   TemporaryFile(TemporaryFile&&) = delete;
   TemporaryFile& operator=(TemporaryFile&&) = delete;
 
-  const std::string& path() const
+  [[nodiscard]] const std::string& path() const
   {
     return filePath;
   }
