@@ -268,9 +268,9 @@ void replaceStandardInput(int descriptor)
   }
 }
 
-// A pseudo-terminal's master side whose slave has sent "a 600" and closed: once the line is
-// read, the next read fails with EIO, as reads from a terminal that has gone away do.
-void terminalThatGoesAway(const std::string& typed)
+// Puts a pseudo-terminal's master side in place of standard input, once its slave side has
+// typed this; returns the slave's descriptor.
+int terminalThatTyped(const std::string& typed)
 {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -280,8 +280,15 @@ void terminalThatGoesAway(const std::string& typed)
   if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
     _exit(127);
   }
-  close(slave);
   replaceStandardInput(master);
+  return slave;
+}
+
+// A terminal whose slave has typed this and closed: once it is read, the next read fails with
+// EIO, as reads from a terminal that has gone away do.
+void terminalThatGoesAway(const std::string& typed)
+{
+  close(terminalThatTyped(typed));
 }
 
 TEST(ProgramStreams, AFailedReadIsAReadError)
@@ -327,18 +334,10 @@ void pipeThatStaysOpen(const std::string& typed)
   replaceStandardInput(ends[0]);
 }
 
-// A pseudo-terminal's master side whose slave has typed this and stays open in the program.
+// A terminal whose slave has typed this and stays open in the program.
 void terminalThatStaysOpen(const std::string& typed)
 {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    _exit(127);
-  }
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
-  if (slave < 0 || write(slave, typed.data(), typed.size()) < 0) {
-    _exit(127);
-  }
-  replaceStandardInput(master);
+  (void)terminalThatTyped(typed);
 }
 
 // Once a write has failed nothing more is read: an input that stays open must not hold the
