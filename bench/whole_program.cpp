@@ -49,13 +49,11 @@ bool run(const std::vector<std::string>& command, const std::string& inputPath,
   });
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  const int status = end.status;
-  const rusage& usage = end.usage;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
     (void)std::fprintf(stderr, "%s failed\n", command[0].c_str());
     return false;
   }
-  measurement = {elapsed.count(), usage.ru_maxrss};
+  measurement = {elapsed.count(), end.usage.ru_maxrss};
   return true;
 }
 

@@ -1,12 +1,9 @@
 // libFuzzer target: the whole dialogue on the fuzzer's bytes, whole and split into reads where
 // they say, with its output checked and the two runs compared.
-#include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>

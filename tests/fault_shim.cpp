@@ -68,6 +68,23 @@ int reads = 0;
 int writes = 0;
 int polls = 0;
 
+// The result that the script sets for a read or a write, 0 for nothing or -1 with errno set;
+// false where the call passes to the system.
+bool scriptedResult(const char* setting, int& calls, ssize_t& result)
+{
+  const int step = nextStep(setting, calls);
+  if (step == passStep) {
+    return false;
+  }
+  if (step == endStep) {
+    result = 0;
+    return true;
+  }
+  errno = step;
+  result = -1;
+  return true;
+}
+
 }  // namespace
 
 // The C library's own parameter names are reserved for it.
@@ -75,13 +92,9 @@ int polls = 0;
 extern "C" ssize_t write(int descriptor, const void* data, size_t size)
 {
   if (descriptor == STDOUT_FILENO) {
-    const int step = nextStep("DEPRECIATION_SHIM_WRITES", writes);
-    if (step == endStep) {
-      return 0;
-    }
-    if (step != passStep) {
-      errno = step;
-      return -1;
+    ssize_t result = 0;
+    if (scriptedResult("DEPRECIATION_SHIM_WRITES", writes, result)) {
+      return result;
     }
     // NOLINTNEXTLINE(concurrency-mt-unsafe): the program runs in one thread.
     const char* const most = std::getenv("DEPRECIATION_SHIM_WRITE_MAX");
@@ -99,15 +112,9 @@ extern "C" ssize_t write(int descriptor, const void* data, size_t size)
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int descriptor, void* data, size_t size)
 {
-  if (descriptor == STDIN_FILENO) {
-    const int step = nextStep("DEPRECIATION_SHIM_READS", reads);
-    if (step == endStep) {
-      return 0;
-    }
-    if (step != passStep) {
-      errno = step;
-      return -1;
-    }
+  ssize_t result = 0;
+  if (descriptor == STDIN_FILENO && scriptedResult("DEPRECIATION_SHIM_READS", reads, result)) {
+    return result;
   }
   return syscall(SYS_read, descriptor, data, size);
 }

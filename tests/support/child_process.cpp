@@ -97,13 +97,12 @@ std::string contentsOf(const std::string& path)
   return contents.str();
 }
 
-pid_t startChild(const std::vector<std::string>& command, const std::function<void()>& prepare)
+pid_t startChild(std::vector<std::string> command, const std::function<void()>& prepare)
 {
   // Built before the fork: the child only calls what is safe between fork and exec.
-  std::vector<std::string> words = command;
   std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) {
+  argv.reserve(command.size() + 1);
+  for (std::string& word : command) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
@@ -133,7 +132,6 @@ ChildEnd waitForChild(pid_t child, double deadlineSeconds)
   if (!endsWithin(child, deadline)) {
     end.timedOut = true;
     (void)kill(-child, SIGKILL);
-    (void)kill(child, SIGKILL);
     (void)std::fprintf(stderr, "note: the program ran past its deadline of %g s and was killed\n",
                        deadlineSeconds);
   }

@@ -37,7 +37,7 @@ std::string contentsOf(const std::string& path);
 // Starts command (its first word found on PATH) in a process group of its own, with no core
 // dumps, files capped at fileSizeCap, and its death bound to the caller's. prepare, when given,
 // runs in the child just before the program starts: to redirect its streams or set limits.
-pid_t startChild(const std::vector<std::string>& command, const std::function<void()>& prepare);
+pid_t startChild(std::vector<std::string> command, const std::function<void()>& prepare);
 
 // How a child that was waited for ended.
 struct ChildEnd {
