@@ -1,10 +1,13 @@
 // Whole-program benchmark: depreciation against the straightforward program and the floor.
 //
-// Usage: whole_program DEPRECIATION PLAIN FLOOR [ROUNDS]
+// Usage: whole_program DEPRECIATION PLAIN FLOOR STATIC ONE_LINE STATIC_ONE_LINE [ROUNDS]
 //        whole_program --write-inputs FOLDER   (the workloads' inputs, for callgrind)
 // Two workloads: two long tables, and many short schedules. Each round runs the three programs
 // in turn on one workload (its input a file under TMPDIR) with output to /dev/null; the report
 // gives the median times, the median of each round's ratios and the peak memory of depreciation.
+// A third workload is one asset a run, as a script runs the program once for each asset: the
+// installed and the static program against C programs that write one line, linked the same two
+// ways, and against the straightforward program.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +28,9 @@ namespace {
 
 constexpr int rowsPerMethod = 1000000;
 constexpr long shortScheduleCount = 200000;
+constexpr const char* oneAsset = "a 600 60 3 c";
+constexpr int runsPerRound = 200;
+constexpr int oneAssetRounds = 9;
 // A run that takes longer than this has gone wrong; it is ended rather than waited for.
 constexpr double runDeadlineSeconds = 600;
 
@@ -137,6 +143,57 @@ bool compare(const char* workload, const std::string& input, const std::vector<s
   return true;
 }
 
+// Runs each program runsPerRound times a round, the programs in turn, and prints the median time
+// of a run and the median of each round's ratios to the yardsticks.
+bool compareStarts(const std::string& input, const std::vector<std::string>& ours,
+                   const std::vector<std::string>& staticOurs,
+                   const std::vector<std::string>& oneLine,
+                   const std::vector<std::string>& staticOneLine,
+                   const std::vector<std::string>& plain)
+{
+  const std::vector<std::string>* const programs[] = {&ours, &staticOurs, &oneLine, &staticOneLine,
+                                                      &plain};
+  constexpr std::size_t programCount = std::size(programs);
+  std::vector<double> times[programCount];
+  for (int round = 0; round < oneAssetRounds; ++round) {
+    for (std::size_t program = 0; program < programCount; ++program) {
+      double seconds = 0;
+      for (int once = 0; once < runsPerRound; ++once) {
+        Measurement run1;
+        if (!run(*programs[program], input, run1)) {
+          return false;
+        }
+        seconds += run1.seconds;
+      }
+      times[program].push_back(seconds / runsPerRound);
+    }
+  }
+  const auto ratio = [&times](std::size_t above, std::size_t below) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < times[above].size(); ++round) {
+      ratios.push_back(times[above][round] / times[below][round]);
+    }
+    return median(ratios);
+  };
+  std::printf("one asset a run (printf '%s' | PROGRAM), %d runs a round, %d rounds\n", oneAsset,
+              runsPerRound, oneAssetRounds);
+  const char* const names[] = {"depreciation as installed", "depreciation, static",
+                               "C one-line program", "C one-line program, static",
+                               "straightforward program"};
+  for (std::size_t program = 0; program < programCount; ++program) {
+    std::printf("  %-27s %7.3f ms a run (median)\n", names[program], 1e3 * median(times[program]));
+  }
+  std::printf("  installed / C one-line                %6.3f (median ratio, target <= 1.15)\n",
+              ratio(0, 2));
+  std::printf("  static / static C one-line            %6.3f (median ratio, target <= 1.10)\n",
+              ratio(1, 3));
+  std::printf("  installed / straightforward           %6.3f (median ratio, target <= 0.50)\n",
+              ratio(0, 4));
+  std::printf("  static / straightforward              %6.3f (median ratio, target <= 0.50)\n",
+              ratio(1, 4));
+  return true;
+}
+
 // Writes the two workloads' inputs into folder, for instruction counts of single runs.
 int writeInputs(const std::string& folder)
 {
@@ -153,14 +210,15 @@ int main(int argc, char** argv)
   if (argc == 3 && std::string(argv[1]) == "--write-inputs") {
     return writeInputs(argv[2]);
   }
-  if (argc < 4) {
+  if (argc < 7) {
     (void)std::fprintf(stderr,
-                       "usage: %s DEPRECIATION PLAIN FLOOR [ROUNDS]\n"
+                       "usage: %s DEPRECIATION PLAIN FLOOR STATIC ONE_LINE STATIC_ONE_LINE "
+                       "[ROUNDS]\n"
                        "       %s --write-inputs FOLDER\n",
                        argv[0], argv[0]);
     return EXIT_FAILURE;
   }
-  const long rounds = argc > 4 ? std::max(5L, std::strtol(argv[4], nullptr, 10)) : 5L;
+  const long rounds = argc > 7 ? std::max(5L, std::strtol(argv[7], nullptr, 10)) : 5L;
   const std::vector<std::string> ours{argv[1]};
   const std::vector<std::string> plain{argv[2]};
 
@@ -209,5 +267,9 @@ int main(int argc, char** argv)
       "peak memory of depreciation: %ld KB at 10 rows, %ld KB at %d rows (%+ld KB), "
       "%ld KB on the short schedules\n",
       small.peakKilobytes, peakLong, 2 * rowsPerMethod, peakLong - small.peakKilobytes, peakShort);
-  return EXIT_SUCCESS;
+
+  const TemporaryFile assetInput("bench-asset", oneAsset);
+  return compareStarts(assetInput.path(), ours, {argv[4]}, {argv[5]}, {argv[6]}, plain)
+             ? EXIT_SUCCESS
+             : EXIT_FAILURE;
 }

@@ -1,6 +1,6 @@
-# Writes the Windows zip's read-me OUT from the template IN, with Windows line ends. The
-# program's description and the example session are taken from README (the README.md that
-# Linux users read), so that neither is kept twice by hand.
+# Writes a package's read-me OUT from the template IN, with Windows line ends where WINDOWS is
+# set. The program's description and the example session are taken from README (the README.md
+# of the source), so that neither is kept twice by hand.
 cmake_minimum_required(VERSION 3.25)
 file(READ ${README} readme)
 
@@ -22,7 +22,10 @@ endif()
 
 file(READ ${IN} text)
 string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "@ARCHITECTURE@" "${ARCHITECTURE}" text "${text}")
 string(REPLACE "@INTRODUCTION@" "${introduction}" text "${text}")
 string(REPLACE "@SESSION@" "${session}" text "${text}")
-string(REPLACE "\n" "\r\n" text "${text}")
+if(WINDOWS)
+  string(REPLACE "\n" "\r\n" text "${text}")
+endif()
 file(WRITE ${OUT} "${text}")
