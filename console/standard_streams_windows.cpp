@@ -1,5 +1,5 @@
 // The process's standard input and output on Windows: the C runtime's own reads and writes, in
-// binary mode, with the system's own reasons for a failure.
+// binary mode, with line ends written as CR LF and the system's own reasons for a failure.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <winerror.h>
 
 #include "console/standard_streams.hpp"
+#include "console/windows_line_ends.hpp"
 
 namespace {
 
@@ -17,6 +18,12 @@ constexpr unsigned char controlZ = 0x1a;
 
 // The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
 bool controlZRead = false;
+
+// A write ended after the CR of a line end: its LF goes first in the next.
+bool lineFeedOwed = false;
+
+// Far longer than any line of the program's, so that each goes in one write with its CR LF.
+constexpr std::size_t lineBlockSize = 4096;
 
 // The errno value that a POSIX system gives for the same fault, from the system's own error
 // code: the C runtime turns most failed system calls into EINVAL, which names no cause.
@@ -43,8 +50,9 @@ int failure()
 
 void prepareStandardStreams()
 {
-  // Text mode would write CR LF for every line end; the Ctrl+Z that it stops at is looked
-  // for here instead, in every block read.
+  // Text mode's translations are made here instead, where a short write or a failure can be
+  // told: the Ctrl+Z that it stops at is looked for in every block read, and each line end is
+  // written as CR LF.
   (void)_setmode(_fileno(stdin), _O_BINARY);
   (void)_setmode(_fileno(stdout), _O_BINARY);
 }
@@ -72,13 +80,15 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
 
 SinkWrite writeStandardOutput(std::string_view text)
 {
+  char block[lineBlockSize];
+  const std::size_t used = copyWithWindowsLineEnds(text, lineFeedOwed, block, sizeof block);
   errno = 0;
   _doserrno = 0;
-  const int written = _write(_fileno(stdout), text.data(), static_cast<unsigned>(text.size()));
+  const int written = _write(_fileno(stdout), block, static_cast<unsigned>(used));
   if (written < 0) {
     return {0, failure()};
   }
-  return {static_cast<std::size_t>(written), 0};
+  return {takenOfWindowsLineEnds(text, static_cast<std::size_t>(written), lineFeedOwed), 0};
 }
 
 bool endsQuietly(int writeError)

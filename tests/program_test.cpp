@@ -1,7 +1,6 @@
 // End-to-end tests: the real program on given standard input, output compared byte for byte.
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ void expectDialogues(const std::vector<DialogueCase>& cases)
   for (const DialogueCase& dialogue : cases) {
     SCOPED_TRACE(dialogue.name);
     const ProgramRun run = runProgram(dialogue.input);
-    EXPECT_EQ(run.output, dialogue.expected);
+    EXPECT_EQ(run.output, inSystemLines(dialogue.expected));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.errors, "");
   }
@@ -46,7 +45,7 @@ TEST(Program, ControlZEndsTheInputOnWindowsAlone)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram(row.input);
-    EXPECT_EQ(run.output, programRunsOnWindows() ? row.onWindows : row.elsewhere);
+    EXPECT_EQ(run.output, programRunsOnWindows() ? inSystemLines(row.onWindows) : row.elsewhere);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.errors, "");
   }
@@ -61,8 +60,7 @@ TEST(Program, AFullDeviceIsAWriteError)
     SCOPED_TRACE(input);
     const ProgramRun run = runProgram(input, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, std::string("depreciation: write error: No space left on device") +
-                              (programRunsOnWindows() ? "\r\n" : "\n"));
+    EXPECT_EQ(run.errors, inSystemLines("depreciation: write error: No space left on device\n"));
   }
 }
 
@@ -71,7 +69,7 @@ TEST(Program, AFullDeviceIsAWriteError)
 TEST(Program, AReaderGoneEndsTheProgramQuietly)
 {
   const ProgramRun run = runProgramIntoClosedPipe("a 1 0 2147483647 c", 10);
-  EXPECT_EQ(run.output, menu.substr(0, 10));
+  EXPECT_EQ(run.output, inSystemLines(menu).substr(0, 10));
   EXPECT_EQ(run.errors, "");
   if (programRunsOnWindows()) {
     EXPECT_EQ(run.exitStatus, 1);
@@ -83,7 +81,7 @@ TEST(Program, AReaderGoneEndsTheProgramQuietly)
 TEST(Program, ArgumentsAreIgnored)
 {
   const ProgramRun run = runProgram("a 600 60 3 c", "", {"--help", "b", "-x"});
-  EXPECT_EQ(run.output, menu + prompts + straightLine600 + menu);
+  EXPECT_EQ(run.output, inSystemLines(menu + prompts + straightLine600 + menu));
   EXPECT_EQ(run.exitStatus, 0);
 }
 
@@ -117,12 +115,14 @@ TEST(Program, EndOfInputDuringEntry)
   expectDialogues(endOfInputDuringEntryCases());
 }
 
-// The rows of a table, each without its line end.
+// The rows of a table, each without its line end, the system's.
 std::vector<std::string> tableRows(const std::string& output)
 {
-  std::istringstream lines(output);
+  const std::string lineEnd = inSystemLines("\n");
   std::vector<std::string> rows;
-  for (std::string line; std::getline(lines, line);) {
+  for (std::size_t start = 0, end = 0; (end = output.find(lineEnd, start)) != std::string::npos;
+       start = end + lineEnd.size()) {
+    const std::string line = output.substr(start, end - start);
     if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
       rows.push_back(line);
     }

@@ -184,6 +184,18 @@ bool programRunsOnWindows()
   return program.size() >= 4 && program.substr(program.size() - 4) == ".exe";
 }
 
+std::string inSystemLines(const std::string& text)
+{
+  if (!programRunsOnWindows()) {
+    return text;
+  }
+  std::string lines;
+  for (const char character : text) {
+    lines += character == '\n' ? std::string("\r\n") : std::string(1, character);
+  }
+  return lines;
+}
+
 ProgramRun runProgramIntoClosedPipe(const std::string& input, std::size_t kept)
 {
   return runRetried([&] { return runIntoClosedPipeOnce(input, kept); });

@@ -26,6 +26,10 @@ std::vector<std::string> programCommand();
 // reads and fails as Windows programs do.
 bool programRunsOnWindows();
 
+// The text as the program under test writes it: each line end CR LF on Windows, as a Windows
+// text stream writes it, and LF elsewhere.
+std::string inSystemLines(const std::string& text);
+
 // Runs the program with this standard input and its standard output into a pipe from which
 // only the first kept bytes are read before the pipe is closed. Retried as runProgram is.
 ProgramRun runProgramIntoClosedPipe(const std::string& input, std::size_t kept);
