@@ -20,9 +20,19 @@ struct ConsoleState {
   bool sourceEnded = false;
   // A read wanted another item and the input had none left.
   bool itemsEnded = false;
+  // Nothing has been read yet: the input may begin with a byte-order mark.
+  bool atStart = true;
   int readError = 0;
+  // A read failed while the first bytes were being looked at: the failure is the console's
+  // once those bytes have been read.
+  int deferredReadError = 0;
   int writeError = 0;
 };
+
+// UTF-8's byte-order mark, which editors put at the start of a file saved "with BOM": nothing
+// the user typed.
+constexpr unsigned char byteOrderMark[] = {0xef, 0xbb, 0xbf};
+constexpr std::size_t byteOrderMarkSize = sizeof byteOrderMark;
 
 ConsoleState console;
 
@@ -67,7 +77,9 @@ void openConsole(Source source, Sink sink)
   consoleInput = InputBlock{console.block, console.block};
   console.sourceEnded = false;
   console.itemsEnded = false;
+  console.atStart = true;
   console.readError = 0;
+  console.deferredReadError = 0;
   console.writeError = 0;
 }
 
@@ -108,27 +120,80 @@ void writeText(std::string_view text)
   }
 }
 
-bool refillInput()
+namespace {
+
+// Reads into the block from offset on: the count of bytes read, or 0 at the end of input or
+// after a failed read, which the console keeps.
+std::size_t readBlock(std::size_t offset)
 {
-  if (console.sourceEnded || console.readError != 0) {
-    return false;
-  }
   for (;;) {
-    const SourceRead got = console.source(console.block, sizeof console.block);
+    const SourceRead got = console.source(console.block + offset, sizeof console.block - offset);
     if (got.error == EINTR) {
       continue;  // a signal came before anything was read: the same read again
     }
     if (got.error != 0) {
       console.readError = got.error;
-      return false;
+      return 0;
     }
     if (got.count == 0) {
       console.sourceEnded = true;
+      return 0;
+    }
+    return std::min(got.count, sizeof console.block - offset);
+  }
+}
+
+// True while the count bytes at the block's start could begin a byte-order mark.
+bool couldBeByteOrderMark(std::size_t count)
+{
+  return std::equal(console.block, console.block + std::min(count, byteOrderMarkSize),
+                    byteOrderMark);
+}
+
+// The count of bytes that the byte-order mark takes at the block's start, 0 without one. The
+// first read holds count bytes; while they are only the mark's beginning the source is read on,
+// which no typist waits for: a terminal sends a character's bytes together.
+std::size_t byteOrderMarkLength(std::size_t& count)
+{
+  while (count < byteOrderMarkSize && couldBeByteOrderMark(count)) {
+    const std::size_t more = readBlock(count);
+    if (more == 0) {
+      // The bytes already read come first; a failure waits for them.
+      console.deferredReadError = console.readError;
+      console.readError = 0;
+      return 0;
+    }
+    count += more;
+  }
+  return couldBeByteOrderMark(count) ? byteOrderMarkSize : 0;
+}
+
+}  // namespace
+
+bool refillInput()
+{
+  for (;;) {
+    if (console.deferredReadError != 0) {
+      console.readError = console.deferredReadError;
+      console.deferredReadError = 0;
+    }
+    if (console.sourceEnded || console.readError != 0) {
       return false;
     }
-    consoleInput =
-        InputBlock{console.block, console.block + std::min(got.count, sizeof console.block)};
-    return true;
+    std::size_t count = readBlock(0);
+    if (count == 0) {
+      return false;
+    }
+    std::size_t first = 0;
+    if (console.atStart) {
+      console.atStart = false;
+      first = byteOrderMarkLength(count);
+    }
+    // A block that held the mark alone gives nothing: the next is read.
+    if (first < count) {
+      consoleInput = InputBlock{console.block + first, console.block + count};
+      return true;
+    }
   }
 }
 

@@ -271,6 +271,23 @@ TEST(ConsoleReads, FailuresAndInterruptions)
        {.text = "a 600 60 3 c", .pieces = {2}, .failingRead = 3, .readError = EINTR},
        0,
        7},
+      // The input's first bytes could begin a byte-order mark, so the source is read on: what
+      // came before a failure is read first, as it would be without the mark.
+      {"a failure after the first byte of a byte-order mark",
+       menus(2),
+       {.text = "\xef\xbb\xbf" "c", .pieces = {1}, .failingRead = 2, .readError = EIO},
+       EIO,
+       2},
+      {"a failure after two bytes of it",
+       menus(3),
+       {.text = "\xef\xbb\xbf" "c", .pieces = {2}, .failingRead = 2, .readError = EIO},
+       EIO,
+       2},
+      {"an interrupted read inside it is made again",
+       menu,
+       {.text = "\xef\xbb\xbf" "c", .pieces = {1}, .failingRead = 2, .readError = EINTR},
+       0,
+       5},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
