@@ -260,14 +260,17 @@ std::vector<DialogueCase> streamOfItemsCases()
        menu + prompts + straightLine600 + menu},
       // An editor's "UTF-8 with BOM" puts the mark at the start of an answers file; anywhere
       // else, or cut short, its bytes are choices like any others.
-      {"a byte-order mark at the start is skipped", "\xef\xbb\xbf" "a 600 60 3 c",
+      {"a byte-order mark at the start is skipped", byteOrderMark + "a 600 60 3 c",
        menu + prompts + straightLine600 + menu},
-      {"a byte-order mark alone", "\xef\xbb\xbf", menu},
-      {"a byte-order mark after a blank is three choices", " \xef\xbb\xbf" "c", menus(4)},
-      {"a second byte-order mark is three choices", "\xef\xbb\xbf\xef\xbb\xbf" "c", menus(4)},
-      {"the mark's first two bytes are two choices", "\xef\xbb" "c", menus(3)},
-      {"the mark's first two bytes at the end", "\xef\xbb", menus(3)},
-      {"the mark's first byte before another", "\xef\xbf\xbf" "c", menus(4)},
+      {"a byte-order mark alone", byteOrderMark, menu},
+      {"a byte-order mark after a blank is three choices", " " + byteOrderMark + "c", menus(4)},
+      {"a second byte-order mark is three choices", byteOrderMark + byteOrderMark + "c", menus(4)},
+      {"the mark's first two bytes are two choices", byteOrderMark.substr(0, 2) + "c", menus(3)},
+      {"the mark's first two bytes at the end", byteOrderMark.substr(0, 2), menus(3)},
+      {"the mark's first byte before another",
+       "\xef\xbf\xbf"
+       "c",
+       menus(4)},
   };
 }
 

@@ -9,6 +9,9 @@ inline const std::string menu =
     "\tb. Calculate the depreciation of an asset using the sum of digits method\n"
     "\tc. End program\n";
 
+// What an editor's "UTF-8 with BOM" puts before the answers of a file, the byte-order mark.
+inline const std::string byteOrderMark = "\xef\xbb\xbf";
+
 inline const std::string pricePrompt = "Enter the purchase price of the asset: $";
 inline const std::string salvagePrompt = "Enter the salvage value for the asset: $";
 inline const std::string termPrompt =
