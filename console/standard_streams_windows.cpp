@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
-#include <winerror.h>
+// For the calling thread's last error alone.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 #include "console/standard_streams.hpp"
 #include "console/windows_line_ends.hpp"
@@ -64,10 +66,17 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   }
   errno = 0;
   _doserrno = 0;
+  SetLastError(ERROR_SUCCESS);
   // The C runtime's own read: stdio's fread would wait for a whole block.
   const int got = _read(_fileno(stdin), block, static_cast<unsigned>(size));
   if (got < 0) {
     return {0, failure()};
+  }
+  if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+    // Ctrl+C cut a console read short: no end of input, but an interruption, as a signal's is
+    // elsewhere. The read is made again while the Ctrl+C handler ends the program, as it ends
+    // any console program, or goes on where Ctrl+C is ignored.
+    return {0, EINTR};
   }
   const auto count = static_cast<std::size_t>(got);
   const void* const end = std::memchr(block, controlZ, count);
