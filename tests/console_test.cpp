@@ -360,20 +360,20 @@ TEST(WindowsLineEnds, AShortWriteTakesTheBytesWrittenWhole)
   const struct {
     const char* name;
     std::string text;
-    bool lineFeedOwed;
     std::size_t written;
     std::size_t taken;
-    bool lineFeedOwedAfter;
+    bool lineFeedOwed;       // before the write
+    bool lineFeedOwedAfter;  // after it
   } cases[] = {
-      {"nothing written", "ab\ncd\n", false, 0, 0, false},
-      {"up to a line end", "ab\ncd\n", false, 2, 2, false},
-      {"its carriage return alone", "ab\ncd\n", false, 3, 2, true},
-      {"the whole line end", "ab\ncd\n", false, 4, 3, false},
-      {"all", "ab\ncd\n", false, 8, 6, false},
-      {"an owed line feed not written", "\nx\n", true, 0, 0, true},
-      {"an owed line feed written", "\nx\n", true, 1, 1, false},
-      {"then another carriage return alone", "\nx\n", true, 3, 2, true},
-      {"then all", "\nx\n", true, 4, 3, false},
+      {"nothing written", "ab\ncd\n", 0, 0, false, false},
+      {"up to a line end", "ab\ncd\n", 2, 2, false, false},
+      {"its carriage return alone", "ab\ncd\n", 3, 2, false, true},
+      {"the whole line end", "ab\ncd\n", 4, 3, false, false},
+      {"all", "ab\ncd\n", 8, 6, false, false},
+      {"an owed line feed not written", "\nx\n", 0, 0, true, true},
+      {"an owed line feed written", "\nx\n", 1, 1, true, false},
+      {"then another carriage return alone", "\nx\n", 3, 2, true, true},
+      {"then all", "\nx\n", 4, 3, true, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
