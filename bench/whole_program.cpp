@@ -159,11 +159,11 @@ bool compareStarts(const std::string& input, const std::vector<std::string>& our
     for (std::size_t program = 0; program < programCount; ++program) {
       double seconds = 0;
       for (int once = 0; once < runsPerRound; ++once) {
-        Measurement run1;
-        if (!run(*programs[program], input, run1)) {
+        Measurement measured;
+        if (!run(*programs[program], input, measured)) {
           return false;
         }
-        seconds += run1.seconds;
+        seconds += measured.seconds;
       }
       times[program].push_back(seconds / runsPerRound);
     }

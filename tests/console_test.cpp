@@ -342,7 +342,7 @@ TEST(WindowsLineEnds, EachLineEndIsCopiedAsCarriageReturnAndLineFeed)
       {"a prompt", "Enter the term: ", false, 64, "Enter the term: "},
       {"line ends together", "a\n\nb\n", false, 64, "a\r\n\r\nb\r\n"},
       {"an owed line feed goes first, alone", "\nMENU\n", true, 64, "\nMENU\r\n"},
-      {"an owed line feed is the text's first alone", "MENU\n", true, 64, "MENU\r\n"},
+      {"an owed line feed is a leading one alone", "MENU\n", true, 64, "MENU\r\n"},
       {"no room for the whole line end", "ab\n", false, 3, "ab"},
       {"room for it just", "ab\n", false, 4, "ab\r\n"},
       {"no text", "", false, 4, ""},
@@ -388,10 +388,7 @@ TEST(WindowsLineEnds, AShortWriteTakesTheBytesWrittenWhole)
 TEST(WindowsLineEnds, ShortWritesLoseNothingAndAddNothing)
 {
   const std::string text = menu + pricePrompt + "\n\n" + straightLine600;
-  std::string expected;
-  for (const char character : text) {
-    expected += character == '\n' ? std::string("\r\n") : std::string(1, character);
-  }
+  const std::string expected = withWindowsLineEnds(text);
   for (std::size_t most = 1; most <= 9; ++most) {
     SCOPED_TRACE(most);
     std::string written;

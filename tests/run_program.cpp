@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/dialogue_texts.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace {
@@ -186,14 +187,7 @@ bool programRunsOnWindows()
 
 std::string inSystemLines(const std::string& text)
 {
-  if (!programRunsOnWindows()) {
-    return text;
-  }
-  std::string lines;
-  for (const char character : text) {
-    lines += character == '\n' ? std::string("\r\n") : std::string(1, character);
-  }
-  return lines;
+  return programRunsOnWindows() ? withWindowsLineEnds(text) : text;
 }
 
 ProgramRun runProgramIntoClosedPipe(const std::string& input, std::size_t kept)
