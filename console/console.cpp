@@ -23,9 +23,6 @@ struct ConsoleState {
   // Nothing has been read yet: the input may begin with a byte-order mark.
   bool atStart = true;
   int readError = 0;
-  // A read failed while the first bytes were being looked at: the failure is the console's
-  // once those bytes have been read.
-  int deferredReadError = 0;
   int writeError = 0;
 };
 
@@ -79,7 +76,6 @@ void openConsole(Source source, Sink sink)
   console.itemsEnded = false;
   console.atStart = true;
   console.readError = 0;
-  console.deferredReadError = 0;
   console.writeError = 0;
 }
 
@@ -152,15 +148,13 @@ bool couldBeByteOrderMark(std::size_t count)
 
 // The count of bytes that the byte-order mark takes at the block's start, 0 without one. The
 // first read holds count bytes; while they are only the mark's beginning the source is read on,
-// which no typist waits for: a terminal sends a character's bytes together.
+// which no typist waits for: a terminal sends a character's bytes together. A read that fails
+// there is the console's failure at once, and nothing is written after it.
 std::size_t byteOrderMarkLength(std::size_t& count)
 {
   while (count < byteOrderMarkSize && couldBeByteOrderMark(count)) {
     const std::size_t more = readBlock(count);
     if (more == 0) {
-      // The bytes already read come first; a failure waits for them.
-      console.deferredReadError = console.readError;
-      console.readError = 0;
       return 0;
     }
     count += more;
@@ -173,10 +167,6 @@ std::size_t byteOrderMarkLength(std::size_t& count)
 bool refillInput()
 {
   for (;;) {
-    if (console.deferredReadError != 0) {
-      console.readError = console.deferredReadError;
-      console.deferredReadError = 0;
-    }
     if (console.sourceEnded || console.readError != 0) {
       return false;
     }
@@ -188,6 +178,9 @@ bool refillInput()
     if (console.atStart) {
       console.atStart = false;
       first = byteOrderMarkLength(count);
+      if (console.readError != 0) {
+        return false;
+      }
     }
     // A block that held the mark alone gives nothing: the next is read.
     if (first < count) {

@@ -271,15 +271,15 @@ TEST(ConsoleReads, FailuresAndInterruptions)
        {.text = "a 600 60 3 c", .pieces = {2}, .failingRead = 3, .readError = EINTR},
        0,
        7},
-      // The input's first bytes could begin a byte-order mark, so the source is read on: what
-      // came before a failure is read first, as it would be without the mark.
+      // The input's first bytes could begin a byte-order mark, so the source is read on: a
+      // failure there ends the dialogue before those bytes are taken, and nothing follows it.
       {"a failure after the first byte of a byte-order mark",
-       menus(2),
+       menu,
        {.text = byteOrderMark + "c", .pieces = {1}, .failingRead = 2, .readError = EIO},
        EIO,
        2},
       {"a failure after two bytes of it",
-       menus(3),
+       menu,
        {.text = byteOrderMark + "c", .pieces = {2}, .failingRead = 2, .readError = EIO},
        EIO,
        2},
