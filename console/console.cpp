@@ -178,9 +178,6 @@ bool refillInput()
     if (console.atStart) {
       console.atStart = false;
       first = byteOrderMarkLength(count);
-      if (console.readError != 0) {
-        return false;
-      }
     }
     // A block that held the mark alone gives nothing: the next is read.
     if (first < count) {

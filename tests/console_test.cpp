@@ -297,6 +297,8 @@ TEST(ConsoleReads, FailuresAndInterruptions)
     EXPECT_EQ(consoleWriteError(), 0);
     EXPECT_EQ(fakeOutput(), row.expected);
     EXPECT_EQ(fakeReads(), row.reads);
+    // A failed read is a failure, not the end of input.
+    EXPECT_FALSE(inputEnded());
   }
 }
 
@@ -311,20 +313,81 @@ TEST(ConsoleReads, TheEndOfInputStays)
   EXPECT_EQ(fakeReads(), 2);
 }
 
-TEST(ConsoleWrites, OpeningOpensTheConsoleAfresh)
+// Whatever a dialogue left behind, the console opened again starts from nothing: no failure,
+// no end, nothing unread, and a byte-order mark at its start skipped again.
+TEST(ConsoleReads, OpeningOpensTheConsoleAfresh)
 {
-  FakeOutput full;
-  full.room = 0;
-  openFakeConsole({""}, full);
-  menuLoop();
-  EXPECT_TRUE(consoleFailed());
+  const struct {
+    const char* name;
+    FakeInput input;
+    FakeOutput output;
+  } before[] = {
+      {"a failed write", {.text = ""}, {.room = 0}},
+      {"a failed read", {.text = "a 600", .failingRead = 1, .readError = EIO}, {}},
+      {"a read failed inside a byte-order mark",
+       {.text = byteOrderMark, .pieces = {1}, .failingRead = 2, .readError = EIO},
+       {}},
+      {"the end of input", {.text = "a 600 60 3"}, {}},
+      {"input left unread", {.text = byteOrderMark + "x c 1 2 3"}, {}},
+  };
+  for (const auto& row : before) {
+    SCOPED_TRACE(row.name);
+    openFakeConsole(row.input, row.output);
+    menuLoop();
+    openFakeConsole({byteOrderMark + "a 600 60 1 c"});
+    EXPECT_FALSE(consoleFailed());
+    EXPECT_FALSE(inputEnded());
+    menuLoop();
+    EXPECT_EQ(fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
+    EXPECT_EQ(consoleReadError(), 0);
+    EXPECT_EQ(consoleWriteError(), 0);
+    EXPECT_FALSE(inputEnded());
+  }
+}
 
-  openFakeConsole({"a 600 60 1 c"});
-  EXPECT_FALSE(consoleFailed());
-  EXPECT_FALSE(inputEnded());
-  menuLoop();
-  EXPECT_EQ(fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
-  EXPECT_EQ(consoleWriteError(), 0);
+// A source that hands over a prefix, then more zeros than a 32-bit count of the point's moves
+// can hold, then a suffix, without holding the zeros: a gigabyte of input in a few bytes.
+struct ZerosInput {
+  std::string_view prefix;
+  std::size_t zeros = 0;
+  std::string_view suffix;
+};
+
+ZerosInput zerosInput;
+
+SourceRead readZeros(unsigned char* block, std::size_t size)
+{
+  std::size_t count = 0;
+  if (!zerosInput.prefix.empty()) {
+    count = std::min(size, zerosInput.prefix.size());
+    std::copy_n(zerosInput.prefix.data(), count, block);
+    zerosInput.prefix.remove_prefix(count);
+  } else if (zerosInput.zeros != 0) {
+    count = std::min(size, zerosInput.zeros);
+    std::fill_n(block, count, '0');
+    zerosInput.zeros -= count;
+  } else {
+    count = std::min(size, zerosInput.suffix.size());
+    std::copy_n(zerosInput.suffix.data(), count, block);
+    zerosInput.suffix.remove_prefix(count);
+  }
+  return {count, 0};
+}
+
+SinkWrite takeAll(std::string_view text)
+{
+  return {text.size(), 0};
+}
+
+// 0. and 2^30 + 5 zeros before a 1 is 10^-(2^30 + 6), which the exponent 2^30 + 6 makes 1.
+TEST(ConsoleReads, MoreThanTwoToTheThirtyZerosBeforeTheFirstDigit)
+{
+  zerosInput = {"0.", (std::size_t{1} << 30) + 5, "1e1073741830 "};
+  openConsole(readZeros, takeAll);
+  double amount = 0;
+  ASSERT_EQ(readNumber(amount), NumberRead::found);
+  EXPECT_EQ(amount, 1.0);
+  EXPECT_EQ(zerosInput.zeros, 0U);
 }
 
 // Windows line ends, as the Windows program's standard output writes them; copies and counts

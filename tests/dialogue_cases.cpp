@@ -74,6 +74,14 @@ std::vector<DialogueCase> straightLineCases()
            menu},
       {"a large amount is written without an exponent", "a 1e22 0 1 c",
        menu + prompts + header + "1\t$10000000000000000000000.00\t$0.00\n" + menu},
+      // The amount is the depreciable amount over the term: 489.99 / 6 lies above the half
+      // cent 81.665 (by 11 / 1759218604441600, exact fractions of the doubles in Python), where
+      // 500 / 6 - 10.01 / 6 would lie below it; the values carried by subtraction, as exactly.
+      {"the amount is the depreciable amount over the term, near a half cent", "a 500 10.01 6 c",
+       menu + prompts + header +
+           "1\t$81.67\t$418.33\n2\t$81.67\t$336.67\n3\t$81.67\t$255.00\n4\t$81.67\t$173.34\n"
+           "5\t$81.67\t$91.67\n6\t$81.67\t$10.01\n" +
+           menu},
       {"the menu follows the table at once and a second run starts afresh",
        "a 600 60 3 a 600 60 3 c",
        menu + prompts + straightLine600 + menu + prompts + straightLine600 + menu},
@@ -173,6 +181,9 @@ std::vector<DialogueCase> figuresAskedAgainCases()
       {"a negative price too small for a double is negative", "a -1e-400 -2e-324 600 60 3 c",
        menu + pricePrompt + priceNegative + priceNegative + salvagePrompt + termPrompt +
            straightLine600 + menu},
+      {"a negative price that leading zeros alone make too small is negative",
+       "a -0." + std::string(400, '0') + "1 600 60 3 c",
+       menu + pricePrompt + priceNegative + salvagePrompt + termPrompt + straightLine600 + menu},
       {"a negative zero of many digits is zero", "a -0.000e-999 0 1 c",
        menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
   };

@@ -56,4 +56,15 @@ TEST(DialogueInProcess, AFigureTypedInTwoReadsIsOneItem)
   }
 }
 
+// A first read of the mark's first byte alone, then a read that fills the block: the second
+// read may ask only for the room that the first left, or the block's end is overrun.
+TEST(DialogueInProcess, AReadAfterTheMarksFirstByteFillsOnlyTheRoomLeft)
+{
+  const std::string blanks(std::size_t{1} << 16, ' ');
+  openFakeConsole({"\xef" + blanks + "a 600 60 3 c", {1, blanks.size()}});
+  menuLoop();
+  EXPECT_EQ(fakeOutput(), menus(2) + prompts + straightLine600 + menu);
+  EXPECT_FALSE(consoleFailed());
+}
+
 }  // namespace
