@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -212,6 +210,12 @@ TEST(ProgramStreams, ReadsAndWritesThatWouldWaitOrAreInterrupted)
       {"a write interrupted twice is made again", "", "EINTR,EINTR", "", whole, "", 0},
       {"a write of nothing right after a wait is a full disk", "", "EAGAIN,end", "", "",
        "depreciation: write error: No space left on device\n", 1},
+      {"a write of nothing right after an interruption is a full disk", "", "EINTR,end", "", "",
+       "depreciation: write error: No space left on device\n", 1},
+      {"a write of nothing after a wait and an interruption", "", "EAGAIN,EINTR,end", "", "",
+       "depreciation: write error: No space left on device\n", 1},
+      {"a later write of nothing is a full disk", "", "pass,pass,pass,pass,end", "", menu,
+       "depreciation: write error: No space left on device\n", 1},
       {"a write that fails after a wait", "", "EAGAIN,EPIPE", "", "",
        "depreciation: write error: Broken pipe\n", 1},
       {"a write interrupted after a wait", "", "EAGAIN,EINTR", "", whole, "", 0},
@@ -233,27 +237,35 @@ TEST(ProgramStreams, ReadsAndWritesThatWouldWaitOrAreInterrupted)
   }
 }
 
-// A file size limit cuts one write short and fails the next: the file holds exactly what fits.
+// A file size limit cuts one write short and fails the next: the file holds exactly what fits,
+// however little of the write was left over.
 TEST(ProgramStreams, AFileSizeLimitIsAWriteError)
 {
-  const std::string path = "/tmp/depreciation-limit-" + std::to_string(getpid());
-  constexpr rlim_t limit = 100;
-  {
-    std::ofstream created(path);
+  const std::string whole = menu + prompts;
+  const struct {
+    const char* name;
+    const char* input;
+    rlim_t limit;
+  } cases[] = {
+      {"in the middle of the prompts", "a 600 60 3 c", 100},
+      // The menu's last byte is the program's last: no later write would fail in its stead.
+      {"one byte short of the menu, and the program ends", "c", menu.size() - 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFile output("limited");
+    const rlim_t limit = row.limit;
+    const ProgramRun run = runProgram(row.input, output.path(), {}, [limit] {
+      const rlimit bound{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
+        _exit(127);
+      }
+      (void)std::signal(SIGXFSZ, SIG_IGN);
+    });
+    EXPECT_EQ(contentsOf(output.path()), whole.substr(0, limit));
+    EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
+    EXPECT_EQ(run.exitStatus, 1);
   }
-  const ProgramRun run = runProgram("a 600 60 3 c", path, {}, [] {
-    const rlimit bound{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
-      _exit(127);
-    }
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-  });
-  std::ifstream file(path, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(file), {}};
-  (void)std::remove(path.c_str());
-  EXPECT_EQ(written, (menu + prompts).substr(0, limit));
-  EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
-  EXPECT_EQ(run.exitStatus, 1);
 }
 
 // Puts descriptor in place of standard input, in the child that becomes the program.
@@ -291,6 +303,17 @@ void terminalThatGoesAway(const std::string& typed)
   close(terminalThatTyped(typed));
 }
 
+// One end of a new pipe, 0 for reading or 1 for writing, whose other end stays open: in the
+// child that becomes the program.
+int pipeEnd(int end)
+{
+  int ends[2];
+  if (pipe(ends) != 0) {
+    _exit(127);
+  }
+  return ends[end];
+}
+
 TEST(ProgramStreams, AFailedReadIsAReadError)
 {
   const struct {
@@ -306,6 +329,9 @@ TEST(ProgramStreams, AFailedReadIsAReadError)
       {"standard input open only for writing",
        [] { replaceStandardInput(open("/dev/null", O_WRONLY)); }, menu,
        "depreciation: read error: Bad file descriptor\n"},
+      // Its reader stays open in the program, so a wait for input would never end.
+      {"standard input the writing end of a pipe", [] { replaceStandardInput(pipeEnd(1)); }, menu,
+       "depreciation: read error: Bad file descriptor\n"},
       // Nothing is written after the failed read, not even the line end that the end of
       // input gets, and only the read is reported.
       {"a terminal gone in the middle of the dialogue", [] { terminalThatGoesAway("a 600\n"); },
@@ -316,9 +342,36 @@ TEST(ProgramStreams, AFailedReadIsAReadError)
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const ProgramRun run = runProgram("", "", {}, row.prepare);
+    const ProgramRun run = runProgram("", "", {}, [&row] {
+      // A program that waits for the input ends in seconds, not at the runner's deadline.
+      alarm(3);
+      row.prepare();
+    });
     EXPECT_EQ(run.output, row.output);
     EXPECT_EQ(run.errors, row.errors);
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// A standard output that cannot be written is a write error at once, however it waits.
+TEST(ProgramStreams, AStandardOutputThatCannotBeWrittenIsAWriteError)
+{
+  const struct {
+    const char* name;
+    std::function<void()> output;
+  } cases[] = {
+      // Its writer stays open in the program, so a wait for room would never end.
+      {"the reading end of a pipe", [] { (void)dup2(pipeEnd(0), STDOUT_FILENO); }},
+      {"open only for reading", [] { (void)dup2(open("/dev/null", O_RDONLY), STDOUT_FILENO); }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("a 600 60 3 c", "", {}, [&row] {
+      alarm(3);
+      row.output();
+    });
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.errors, "depreciation: write error: Bad file descriptor\n");
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -462,7 +515,11 @@ TEST(ProgramStreams, ALongItemIsReadInBoundedMemory)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
   }
   const std::string schedule = menu + prompts + straightLine600 + menu;
-  const rlim_t limit = smallestAddressSpace(schedule) + rlim_t{256} * 1024;
+  const rlim_t smallest = smallestAddressSpace(schedule);
+  // The C library, the loader and the stack take a few MB, the console's block 64 KB: a
+  // program that needs more than this keeps far more than its block.
+  EXPECT_LE(smallest, rlim_t{16} << 20);
+  const rlim_t limit = smallest + rlim_t{256} * 1024;
   constexpr std::size_t length = 100000000;
   // The expected tables worked out by hand: each long item stands for an ordinary figure.
   const struct {

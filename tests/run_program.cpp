@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,19 @@ std::vector<std::string> programCommand()
 
 namespace {
 
+#if defined(DEPRECIATION_COVERAGE)
+// True for a line of gcov's own, or the start of one that a file-size limit cut short.
+bool isCoverageNote(std::string_view line)
+{
+  for (const std::string_view note : {"libgcov profiling error:", "profiling:"}) {
+    if (line.starts_with(note) || (!line.empty() && note.starts_with(line))) {
+      return true;
+    }
+  }
+  return false;
+}
+#endif
+
 // What the program wrote to standard error, less gcov's own notes in a coverage build: its
 // counts cannot be saved where a test has limited the size of files.
 std::string withoutCoverageNotes(const std::string& errors)
@@ -60,7 +74,7 @@ std::string withoutCoverageNotes(const std::string& errors)
   std::istringstream lines(errors);
   std::string kept;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("libgcov profiling error:", 0) != 0 && line.rfind("profiling:", 0) != 0) {
+    if (!isCoverageNote(line)) {
       kept += line + "\n";
     }
   }
