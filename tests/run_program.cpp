@@ -84,12 +84,22 @@ std::string withoutCoverageNotes(const std::string& errors)
 #endif
 }
 
+// Set once a run has met its deadline: the program under test runs away, and every later run
+// of this test process would only wait as long again.
+bool runAwaySeen = false;
+
 // Runs the program once. In the parent, whileRunning, when given, is called once the child has
-// started and before it is waited for.
+// started and before it is waited for. After a run that ran past its deadline, none is made.
 ProgramRun runOnce(const std::string& input, const std::string& outputPath,
                    const std::vector<std::string>& arguments, const std::function<void()>& prepare,
                    const std::function<void(ProgramRun&)>& whileRunning = {})
 {
+  if (runAwaySeen) {
+    ProgramRun skipped;
+    skipped.timedOut = true;
+    skipped.errors = "not run: an earlier run of this test ran past its deadline\n";
+    return skipped;
+  }
   std::vector<std::string> command = programCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
   const TemporaryFile inputFile("input", input);
@@ -111,6 +121,7 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   run.cpuSeconds = processorSeconds(end.usage);
   run.timedOut = end.timedOut;
+  runAwaySeen = runAwaySeen || end.timedOut;
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput.path());
   }

@@ -3,14 +3,18 @@
 #include "tests/support/child_process.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,11 +25,22 @@
 
 namespace {
 
-std::string temporaryDirectory()
+constexpr std::string_view temporaryPrefix = "depreciation-";
+
+// The name of a temporary file of this process: the prefix, the process id and the name.
+std::string temporaryName(std::string_view name)
 {
-  // Read before any test starts a thread.
-  const char* const directory = std::getenv("TMPDIR");  // NOLINT(concurrency-mt-unsafe)
-  return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+  return std::string(temporaryPrefix) + std::to_string(getpid()) + "-" + std::string(name);
+}
+
+// The first temporary file of a process sweeps what ended processes left.
+void removeLeftFilesOnce()
+{
+  static bool removed = false;
+  if (!removed) {
+    removed = true;
+    removeFilesOfEndedProcesses(temporaryDirectory());
+  }
 }
 
 // In the child: the bounds that hold whatever the program does.
@@ -44,21 +59,27 @@ void boundChild()
   }
 }
 
-// Waits until the child has ended or the time has passed; true if it has ended.
-bool endsWithin(pid_t child, std::chrono::steady_clock::time_point deadline)
+// Looks every few milliseconds until the child has ended or the time has passed; true if it
+// has ended.
+bool seenEndingWithin(pid_t child, std::chrono::steady_clock::time_point deadline)
 {
-  const long descriptor = syscall(SYS_pidfd_open, child, 0);
-  if (descriptor < 0) {
-    // A kernel without process descriptors: look every few milliseconds.
-    while (std::chrono::steady_clock::now() < deadline) {
-      siginfo_t info{};
-      if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-          info.si_pid == child) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (std::chrono::steady_clock::now() < deadline) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      return true;
     }
-    return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Waits until the child has ended or the time has passed; true if it has ended.
+bool endsWithin(pid_t child, std::chrono::steady_clock::time_point deadline, ChildWait how)
+{
+  const long descriptor = how == ChildWait::polling ? -1 : syscall(SYS_pidfd_open, child, 0);
+  if (descriptor < 0) {
+    return seenEndingWithin(child, deadline);
   }
   pollfd ended{static_cast<int>(descriptor), POLLIN, 0};
   int ready = 0;
@@ -73,9 +94,38 @@ bool endsWithin(pid_t child, std::chrono::steady_clock::time_point deadline)
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(std::string_view name, std::string_view contents)
-    : filePath(temporaryDirectory() + "/depreciation-" + std::string(name) + "-XXXXXX")
+void removeFilesOfEndedProcesses(const std::string& directory)
 {
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, failed)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(temporaryPrefix)) {
+      continue;
+    }
+    const char* const start = name.c_str() + temporaryPrefix.size();
+    const char* const end = name.c_str() + name.size();
+    pid_t owner = 0;
+    const auto [afterOwner, error] = std::from_chars(start, end, owner);
+    if (error != std::errc{} || afterOwner == end || *afterOwner != '-' || owner <= 0) {
+      continue;
+    }
+    if (kill(owner, 0) != 0 && errno == ESRCH) {
+      std::filesystem::remove(entry.path(), failed);
+    }
+  }
+}
+
+std::string temporaryDirectory()
+{
+  // Read before any test starts a thread.
+  const char* const directory = std::getenv("TMPDIR");  // NOLINT(concurrency-mt-unsafe)
+  return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+TemporaryFile::TemporaryFile(std::string_view name, std::string_view contents)
+    : filePath(temporaryDirectory() + "/" + temporaryName(name) + "-XXXXXX")
+{
+  removeLeftFilesOnce();
   const int descriptor = mkstemp(filePath.data());
   if (descriptor < 0) {
     throw std::runtime_error("cannot make a temporary file under " + temporaryDirectory());
@@ -106,6 +156,10 @@ pid_t startChild(std::vector<std::string> command, const std::function<void()>& 
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+#if defined(__linux__)
+  // Whatever the child leaves behind becomes the caller's, not init's, and can be reaped.
+  (void)prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
   const pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
@@ -123,13 +177,13 @@ pid_t startChild(std::vector<std::string> command, const std::function<void()>& 
   return child;
 }
 
-ChildEnd waitForChild(pid_t child, double deadlineSeconds)
+ChildEnd waitForChild(pid_t child, double deadlineSeconds, ChildWait how)
 {
   ChildEnd end;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(deadlineSeconds));
-  if (!endsWithin(child, deadline)) {
+  if (!endsWithin(child, deadline, how)) {
     end.timedOut = true;
     (void)kill(-child, SIGKILL);
     (void)std::fprintf(stderr, "note: the program ran past its deadline of %g s and was killed\n",
@@ -137,9 +191,10 @@ ChildEnd waitForChild(pid_t child, double deadlineSeconds)
   }
   while (wait4(child, &end.status, 0, &end.usage) < 0 && errno == EINTR) {
   }
-  if (end.timedOut) {
-    // What it started may still be running in its group, however it ended.
-    (void)kill(-child, SIGKILL);
+  // What it started may still be running in its group, however it ended; once killed, each
+  // of them is the caller's to reap.
+  (void)kill(-child, SIGKILL);
+  while (waitpid(-child, nullptr, 0) > 0 || errno == EINTR) {
   }
   return end;
 }

@@ -12,7 +12,17 @@
 // The most that a program under test may write to any one file: more is a runaway.
 inline constexpr rlim_t fileSizeCap = rlim_t{64} << 20;
 
-// A file under TMPDIR (/tmp where that is unset), removed when this goes out of scope.
+// The folder for temporary files: TMPDIR, or /tmp where that is unset or empty.
+std::string temporaryDirectory();
+
+// Removes from directory the temporary files of processes that have ended without removing
+// them, as a test killed by its runner or by a person does; the first TemporaryFile of every
+// process calls it on TMPDIR.
+void removeFilesOfEndedProcesses(const std::string& directory);
+
+// A file under TMPDIR (/tmp where that is unset), removed when this goes out of scope. Its name
+// carries the test process's id, so that the first TemporaryFile of a later run can remove
+// what a process that was killed left behind.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string_view name, std::string_view contents = "");
@@ -36,7 +46,8 @@ std::string contentsOf(const std::string& path);
 
 // Starts command (its first word found on PATH) in a process group of its own, with no core
 // dumps, files capped at fileSizeCap, and its death bound to the caller's. prepare, when given,
-// runs in the child just before the program starts: to redirect its streams or set limits.
+// runs in the child just before the program starts: to redirect its streams or set limits. The
+// caller becomes the reaper of whatever the child leaves behind, so that waitForChild can end it.
 pid_t startChild(std::vector<std::string> command, const std::function<void()>& prepare);
 
 // How a child that was waited for ended.
@@ -46,8 +57,14 @@ struct ChildEnd {
   bool timedOut = false;  // it ran past its deadline and was killed, with all that it started
 };
 
+// How the end of a child is waited for: on a process descriptor, or, where the kernel has none,
+// by looking every few milliseconds.
+enum class ChildWait { processDescriptor, polling };
+
 // Waits for the child, for deadlineSeconds at most; at the deadline kills its process group.
-ChildEnd waitForChild(pid_t child, double deadlineSeconds);
+// However it ended, whatever it started in its group is killed and reaped before this returns.
+ChildEnd waitForChild(pid_t child, double deadlineSeconds,
+                      ChildWait how = ChildWait::processDescriptor);
 
 // The processor time that a process's usage reports, user and system, in seconds.
 double processorSeconds(const rusage& usage);
