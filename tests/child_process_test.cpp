@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -154,15 +154,21 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
 void ignoreSignal(int /*signal*/) {}
 
 // A test process with a periodic signal, as a profiler gives it: every wait of the runner is
-// interrupted many times, and is taken up again rather than ended.
+// interrupted many times, and is taken up again rather than ended. The signal is SIGUSR1 from
+// a timer of its own, as SIGALRM is the tests' deadline.
 TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
 {
   struct sigaction handler = {};
   handler.sa_handler = ignoreSignal;  // without SA_RESTART: each signal interrupts the wait
   struct sigaction previous = {};
-  ASSERT_EQ(sigaction(SIGALRM, &handler, &previous), 0);
-  const itimerval everyMillisecond{{0, 1000}, {0, 1000}};
-  ASSERT_EQ(setitimer(ITIMER_REAL, &everyMillisecond, nullptr), 0);
+  ASSERT_EQ(sigaction(SIGUSR1, &handler, &previous), 0);
+  sigevent notice = {};
+  notice.sigev_notify = SIGEV_SIGNAL;
+  notice.sigev_signo = SIGUSR1;
+  timer_t timer = {};
+  ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &notice, &timer), 0);
+  const itimerspec everyMillisecond{{0, 1000000}, {0, 1000000}};
+  ASSERT_EQ(timer_settime(timer, 0, &everyMillisecond, nullptr), 0);
   for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
     SCOPED_TRACE(nameOf(how));
     const auto started = std::chrono::steady_clock::now();
@@ -172,9 +178,46 @@ TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
     EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0);
     EXPECT_GE(took.count(), 0.3);
   }
-  const itimerval stopped{};
-  (void)setitimer(ITIMER_REAL, &stopped, nullptr);
-  (void)sigaction(SIGALRM, &previous, nullptr);
+  (void)timer_delete(timer);
+  (void)sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// True while the process runs: it exists and is not a zombie waiting to be reaped.
+bool running(pid_t process)
+{
+  std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+  std::string pid;
+  std::string name;
+  std::string state;
+  return static_cast<bool>(status >> pid >> name >> state) && state != "Z";
+}
+
+// A test process killed from outside, as by its runner's time-out, takes its program with it.
+TEST(ChildProcess, AChildDiesWithTheTestThatStartedIt)
+{
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    const pid_t child = startChild({"sleep", "30"}, {});
+    (void)write(ends[1], &child, sizeof child);
+    pause();
+    _exit(0);
+  }
+  close(ends[1]);
+  pid_t child = 0;
+  ASSERT_EQ(read(ends[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  close(ends[0]);
+  ASSERT_TRUE(running(child));
+  kill(test, SIGKILL);
+  waitpid(test, nullptr, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (running(child) && std::chrono::steady_clock::now() < deadline) {
+    usleep(10000);
+  }
+  EXPECT_FALSE(running(child));
+  (void)kill(child, SIGKILL);
 }
 
 // The number of descriptors that the test process has open.

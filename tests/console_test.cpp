@@ -17,6 +17,7 @@
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 #include "tests/support/fake_console.hpp"
+#include "tests/same_bytes.hpp"
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST(ConsoleWrites, FailuresAndInterruptions)
     menuLoop();
     EXPECT_EQ(consoleWriteError(), row.error);
     EXPECT_EQ(consoleReadError(), 0);
-    EXPECT_EQ(fakeOutput(), row.expected);
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), row.expected);
   }
 }
 
@@ -295,7 +296,7 @@ TEST(ConsoleReads, FailuresAndInterruptions)
     menuLoop();
     EXPECT_EQ(consoleReadError(), row.error);
     EXPECT_EQ(consoleWriteError(), 0);
-    EXPECT_EQ(fakeOutput(), row.expected);
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), row.expected);
     EXPECT_EQ(fakeReads(), row.reads);
     // A failed read is a failure, not the end of input.
     EXPECT_FALSE(inputEnded());
@@ -307,7 +308,7 @@ TEST(ConsoleReads, TheEndOfInputStays)
 {
   openFakeConsole({"a 600 60 3"});
   menuLoop();
-  EXPECT_EQ(fakeOutput(), menu + prompts + straightLine600 + menu);
+  EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menu + prompts + straightLine600 + menu);
   EXPECT_TRUE(inputEnded());
   EXPECT_FALSE(consoleFailed());
   EXPECT_EQ(fakeReads(), 2);
@@ -338,7 +339,7 @@ TEST(ConsoleReads, OpeningOpensTheConsoleAfresh)
     EXPECT_FALSE(consoleFailed());
     EXPECT_FALSE(inputEnded());
     menuLoop();
-    EXPECT_EQ(fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
     EXPECT_EQ(consoleReadError(), 0);
     EXPECT_EQ(consoleWriteError(), 0);
     EXPECT_FALSE(inputEnded());

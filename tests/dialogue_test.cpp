@@ -11,6 +11,7 @@
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 #include "tests/support/fake_console.hpp"
+#include "tests/same_bytes.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
           output.takenMax = takenMax;
           openFakeConsole({dialogue.input, split.pieces}, output);
           menuLoop();
-          EXPECT_EQ(fakeOutput(), dialogue.expected);
+          EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), dialogue.expected);
           EXPECT_FALSE(consoleFailed());
           if (takenMax != 3) {
             for (const std::string& write : fakeWrites()) {
@@ -52,7 +53,7 @@ TEST(DialogueInProcess, AFigureTypedInTwoReadsIsOneItem)
     SCOPED_TRACE(first);
     openFakeConsole({"a 600 60 3 c", {first, 64}});
     menuLoop();
-    EXPECT_EQ(fakeOutput(), expected);
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), expected);
   }
 }
 
@@ -63,7 +64,7 @@ TEST(DialogueInProcess, AReadAfterTheMarksFirstByteFillsOnlyTheRoomLeft)
   const std::string blanks(std::size_t{1} << 16, ' ');
   openFakeConsole({"\xef" + blanks + "a 600 60 3 c", {1, blanks.size()}});
   menuLoop();
-  EXPECT_EQ(fakeOutput(), menus(2) + prompts + straightLine600 + menu);
+  EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menus(2) + prompts + straightLine600 + menu);
   EXPECT_FALSE(consoleFailed());
 }
 

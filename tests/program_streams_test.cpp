@@ -19,6 +19,7 @@
 #include "tests/run_program.hpp"
 #include "tests/running_program.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/same_bytes.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(ProgramStreams, AWriteThatTakesNothingIsAWriteError)
       runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.errors, "depreciation: write error: No space left on device\n");
+  EXPECT_PRED_FORMAT2(sameBytes, run.errors, "depreciation: write error: No space left on device\n");
 }
 
 // A standard output that takes only a few bytes at a time loses nothing of any dialogue.
@@ -110,7 +111,7 @@ TEST(ProgramStreams, ShortWritesLoseNothing)
       SCOPED_TRACE(dialogue.name);
       const ProgramRun run =
           runProgram(dialogue.input, "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "3"}}));
-      EXPECT_EQ(run.output, dialogue.expected);
+      EXPECT_PRED_FORMAT2(sameBytes, run.output, dialogue.expected);
       EXPECT_EQ(run.exitStatus, 0);
     }
   }
@@ -160,8 +161,8 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
       const ProgramRun run = runProgram(
           input, "", {}, withShim({{side.setting, failingOnly(side.failingCall, failure.error)}}));
       EXPECT_EQ(run.signal, 0);
-      EXPECT_EQ(run.output, side.written);
-      EXPECT_EQ(run.errors,
+      EXPECT_PRED_FORMAT2(sameBytes, run.output, side.written);
+      EXPECT_PRED_FORMAT2(sameBytes, run.errors,
                 "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_LT(run.cpuSeconds, 1.0);
@@ -171,8 +172,8 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
                  " interrupted");
     const ProgramRun run =
         runProgram(input, "", {}, withShim({{side.setting, failingOnly(side.failingCall, EINTR)}}));
-    EXPECT_EQ(run.output, whole);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, whole);
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
     EXPECT_EQ(run.exitStatus, 0);
   }
 }
@@ -229,8 +230,8 @@ TEST(ProgramStreams, ReadsAndWritesThatWouldWaitOrAreInterrupted)
                                       withShim({{"DEPRECIATION_SHIM_READS", row.reads},
                                                 {"DEPRECIATION_SHIM_WRITES", row.writes},
                                                 {"DEPRECIATION_SHIM_POLLS", row.polls}}));
-    EXPECT_EQ(run.output, row.output);
-    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, row.output);
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, row.errors);
     EXPECT_EQ(run.exitStatus, row.exitStatus);
     EXPECT_FALSE(run.timedOut);
     EXPECT_LT(run.cpuSeconds, 1.0);
@@ -262,8 +263,8 @@ TEST(ProgramStreams, AFileSizeLimitIsAWriteError)
       }
       (void)std::signal(SIGXFSZ, SIG_IGN);
     });
-    EXPECT_EQ(contentsOf(output.path()), whole.substr(0, limit));
-    EXPECT_EQ(run.errors, "depreciation: write error: File too large\n");
+    EXPECT_PRED_FORMAT2(sameBytes, contentsOf(output.path()), whole.substr(0, limit));
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "depreciation: write error: File too large\n");
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -347,8 +348,8 @@ TEST(ProgramStreams, AFailedReadIsAReadError)
       alarm(3);
       row.prepare();
     });
-    EXPECT_EQ(run.output, row.output);
-    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, row.output);
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, row.errors);
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -371,7 +372,7 @@ TEST(ProgramStreams, AStandardOutputThatCannotBeWrittenIsAWriteError)
       row.output();
     });
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.errors, "depreciation: write error: Bad file descriptor\n");
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "depreciation: write error: Bad file descriptor\n");
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -429,7 +430,7 @@ TEST(ProgramStreams, AFailedWriteEndsTheProgramWhateverTheInputHolds)
       row.input();
     });
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.errors, row.errors);
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, row.errors);
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -591,7 +592,7 @@ TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
   const int status = closeAndWait(program);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(program.shown, blocking.output);
+  EXPECT_PRED_FORMAT2(sameBytes, program.shown, blocking.output);
   EXPECT_LT(program.cpuSeconds, 0.2);
 }
 

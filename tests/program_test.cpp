@@ -7,6 +7,7 @@
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
+#include "tests/same_bytes.hpp"
 
 namespace {
 
@@ -15,9 +16,9 @@ void expectDialogues(const std::vector<DialogueCase>& cases)
   for (const DialogueCase& dialogue : cases) {
     SCOPED_TRACE(dialogue.name);
     const ProgramRun run = runProgram(dialogue.input);
-    EXPECT_EQ(run.output, inSystemLines(dialogue.expected));
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(dialogue.expected));
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   }
 }
 
@@ -45,9 +46,9 @@ TEST(Program, ControlZEndsTheInputOnWindowsAlone)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram(row.input);
-    EXPECT_EQ(run.output, programRunsOnWindows() ? inSystemLines(row.onWindows) : row.elsewhere);
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, programRunsOnWindows() ? inSystemLines(row.onWindows) : row.elsewhere);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   }
 }
 
@@ -60,7 +61,7 @@ TEST(Program, AFullDeviceIsAWriteError)
     SCOPED_TRACE(input);
     const ProgramRun run = runProgram(input, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors, inSystemLines("depreciation: write error: No space left on device\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, inSystemLines("depreciation: write error: No space left on device\n"));
   }
 }
 
@@ -69,8 +70,8 @@ TEST(Program, AFullDeviceIsAWriteError)
 TEST(Program, AReaderGoneEndsTheProgramQuietly)
 {
   const ProgramRun run = runProgramIntoClosedPipe("a 1 0 2147483647 c", 10);
-  EXPECT_EQ(run.output, inSystemLines(menu).substr(0, 10));
-  EXPECT_EQ(run.errors, "");
+  EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(menu).substr(0, 10));
+  EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   if (programRunsOnWindows()) {
     EXPECT_EQ(run.exitStatus, 1);
   } else {
@@ -81,7 +82,7 @@ TEST(Program, AReaderGoneEndsTheProgramQuietly)
 TEST(Program, ArgumentsAreIgnored)
 {
   const ProgramRun run = runProgram("a 600 60 3 c", "", {"--help", "b", "-x"});
-  EXPECT_EQ(run.output, inSystemLines(menu + prompts + straightLine600 + menu));
+  EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(menu + prompts + straightLine600 + menu));
   EXPECT_EQ(run.exitStatus, 0);
 }
 
