@@ -24,8 +24,12 @@ endfunction()
 take_example("${page}" command page)
 take_example("${page}" expected page)
 set(ENV{PATH} "${PROGRAM_DIR}:$ENV{PATH}")
-execute_process(COMMAND sh -c "${command}" RESULT_VARIABLE status OUTPUT_VARIABLE output
-                ERROR_VARIABLE errors)
+# Bounded as every run of the program under test is: a few seconds, and every file that the
+# example writes cut at 64 KB (sh's ulimit -f counts blocks of 512 bytes).
+execute_process(COMMAND sh -c "ulimit -f 128 && ${command}" RESULT_VARIABLE status
+                OUTPUT_FILE ${OUTPUT} ERROR_VARIABLE errors TIMEOUT 10)
+file(READ ${OUTPUT} output LIMIT 65536)
+file(REMOVE ${OUTPUT})
 if(NOT status EQUAL 0 OR NOT output STREQUAL "${expected}\n")
   message(FATAL_ERROR "The example\n${command}\nprinted (status ${status}, ${errors}):\n"
                       "${output}\ninstead of\n${expected}\n")

@@ -7,7 +7,7 @@ set(prefix ${WORK}/prefix)
 
 function(run what)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCE} INPUT_FILE /dev/null
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 240)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${what} failed with status ${status}:\n${output}")
   endif()
@@ -23,8 +23,11 @@ foreach(file bin/depreciation share/man/man1/depreciation.1.gz
     message(FATAL_ERROR "${file} is missing under ${prefix}")
   endif()
 endforeach()
-execute_process(COMMAND ${prefix}/bin/depreciation INPUT_FILE /dev/null
-                RESULT_VARIABLE status OUTPUT_VARIABLE output)
+# Bounded as every run of the program under test is: a few seconds, and its output cut at 64 KB
+# (sh's ulimit -f counts blocks of 512 bytes), which SIGXFSZ enforces.
+execute_process(COMMAND sh -c "ulimit -f 128 && exec \"$0\"" ${prefix}/bin/depreciation
+                INPUT_FILE /dev/null OUTPUT_FILE ${WORK}/output RESULT_VARIABLE status TIMEOUT 10)
+file(READ ${WORK}/output output LIMIT 1000)
 if(NOT status EQUAL 0 OR NOT output MATCHES "^MENU\n")
   message(FATAL_ERROR "bin/depreciation did not run (status ${status}): ${output}")
 endif()

@@ -1,0 +1,20 @@
+# Fails unless the program loads the C library and the loader alone: its C++ runtime and the
+# maths routines that the runtime calls are linked into it, so that a short run costs what a C
+# program's does.
+# Usage: cmake -DOBJDUMP=... -DPROGRAM=... -P check_loaded_libraries.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE headers
+                ERROR_VARIABLE errors TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${status}): ${errors}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
+if(NOT needed)
+  message(FATAL_ERROR "${PROGRAM} names no library at all:\n${headers}")
+endif()
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE "NEEDED +" "" library "${entry}")
+  if(NOT library MATCHES "^(libc\\.so\\.[0-9]+|ld-linux[-a-z0-9_.]*\\.so\\.[0-9]+)$")
+    message(FATAL_ERROR "${PROGRAM} loads ${library}; it must load the C library alone")
+  endif()
+  message(STATUS "loads ${library}")
+endforeach()
