@@ -2,13 +2,19 @@
 # installs it into a fresh prefix; fails unless the program runs and its page is in place.
 # Usage: cmake -DSOURCE=... -DWORK=... -P check_install.cmake
 file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
 set(build ${WORK}/build)
 set(prefix ${WORK}/prefix)
 
+# Each step's output goes to a file, and every file that a step writes is cut at 64 MB (sh's
+# ulimit -f counts blocks of 512 bytes): the run target starts the program, which must not
+# fill the disk or this script's memory if it runs away.
 function(run what)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCE} INPUT_FILE /dev/null
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 240)
+  execute_process(COMMAND sh -c "ulimit -f 131072 && exec \"$@\" 2>&1" sh ${ARGN}
+                  WORKING_DIRECTORY ${SOURCE} INPUT_FILE /dev/null OUTPUT_FILE ${WORK}/log
+                  RESULT_VARIABLE status TIMEOUT 240)
   if(NOT status EQUAL 0)
+    file(READ ${WORK}/log output LIMIT 4000)
     message(FATAL_ERROR "${what} failed with status ${status}:\n${output}")
   endif()
 endfunction()

@@ -18,7 +18,7 @@
 namespace {
 
 // Far beyond the slowest run under an emulator, yet a runaway fails its test in seconds.
-constexpr double runDeadlineSeconds = 30;
+constexpr double runDeadlineSeconds = 10;
 
 void redirect(const std::string& path, int flags, int target)
 {
@@ -84,12 +84,12 @@ std::string withoutCoverageNotes(const std::string& errors)
 #endif
 }
 
-// Set once a run has met its deadline: the program under test runs away, and every later run
-// of this test process would only wait as long again.
+// Set once a run has met its deadline or the cap on what it writes: the program under test runs
+// away, and every later run of this test process would only cost as much again.
 bool runAwaySeen = false;
 
 // Runs the program once. In the parent, whileRunning, when given, is called once the child has
-// started and before it is waited for. After a run that ran past its deadline, none is made.
+// started and before it is waited for. After a run that ran away, none is made.
 ProgramRun runOnce(const std::string& input, const std::string& outputPath,
                    const std::vector<std::string>& arguments, const std::function<void()>& prepare,
                    const std::function<void(ProgramRun&)>& whileRunning = {})
@@ -97,7 +97,7 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   if (runAwaySeen) {
     ProgramRun skipped;
     skipped.timedOut = true;
-    skipped.errors = "not run: an earlier run of this test ran past its deadline\n";
+    skipped.errors = "not run: an earlier run of this test ran away\n";
     return skipped;
   }
   std::vector<std::string> command = programCommand();
@@ -121,7 +121,8 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   run.cpuSeconds = processorSeconds(end.usage);
   run.timedOut = end.timedOut;
-  runAwaySeen = runAwaySeen || end.timedOut;
+  runAwaySeen = runAwaySeen || end.timedOut ||
+                (WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGXFSZ);
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput.path());
   }

@@ -55,7 +55,7 @@ testing::AssertionResult sameBytes(const char* actualExpression, const char* exp
     ++differ;
   }
   const std::size_t first = differ > contextBytes ? differ - contextBytes : 0;
-  const std::size_t count = differ - first + contextBytes;
+  const std::size_t count = differ - first + 1 + contextBytes;
   return testing::AssertionFailure()
          << actualExpression << " (" << actual.size() << " bytes) differs from "
          << expectedExpression << " (" << expected.size() << " bytes) at byte " << differ << ": "

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The most that a program under test may write to any one file: more is a runaway.
-inline constexpr rlim_t fileSizeCap = rlim_t{64} << 20;
+inline constexpr rlim_t fileSizeCap = rlim_t{16} << 20;
 
 // The folder for temporary files: TMPDIR, or /tmp where that is unset or empty.
 std::string temporaryDirectory();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <random>
 #include <string_view>
 
@@ -13,10 +12,9 @@
 
 namespace {
 
-// Far more than any dialogue of the tests or the fuzzer writes; past it, the sink fails.
+// Far more than any dialogue of the tests or the fuzzer writes; past it, the sink fails, so
+// that a runaway cannot fill the test's memory.
 constexpr std::size_t outputCap = std::size_t{16} << 20;
-// Far beyond the longest dialogue's time; past it, the source and the sink fail.
-constexpr std::chrono::seconds deadline{10};
 
 // The console takes plain functions, which carry no context: what they work on lives here,
 // one console at a time.
@@ -28,30 +26,15 @@ struct FakeConsole {
   std::vector<std::string> writes;
   int writeCalls = 0;
   std::size_t outputTaken = 0;
-  std::chrono::steady_clock::time_point openedAt{};
 };
 
 FakeConsole fake;
-
-// Set once a dialogue has run past its deadline: every later one fails at once, so that a
-// runaway costs its test one deadline, not one a dialogue.
-bool runAwaySeen = false;
-
-// True, and from then on for every console, once the dialogue has run past its deadline.
-bool pastDeadline()
-{
-  runAwaySeen = runAwaySeen || std::chrono::steady_clock::now() - fake.openedAt > deadline;
-  return runAwaySeen;
-}
 
 SourceRead fakeSource(unsigned char* block, std::size_t size)
 {
   ++fake.reads;
   if (fake.reads == fake.input.failingRead) {
     return {0, fake.input.readError};
-  }
-  if (pastDeadline()) {
-    return {0, ETIMEDOUT};
   }
   std::size_t count = std::min(size, fake.input.text.size() - fake.inputTaken);
   if (!fake.input.pieces.empty()) {
@@ -76,10 +59,8 @@ SinkWrite fakeSink(std::string_view text)
   if (fake.outputTaken >= outputCap) {
     return {0, EFBIG};
   }
-  if (pastDeadline()) {
-    return {0, ETIMEDOUT};
-  }
-  const std::size_t taken = std::min({text.size(), fake.output.takenMax, fake.output.room});
+  const std::size_t taken = std::min(
+      {text.size(), fake.output.takenMax, fake.output.room, outputCap - fake.outputTaken});
   fake.output.room -= taken;
   fake.outputTaken += taken;
   fake.writes.emplace_back(text.substr(0, taken));
@@ -97,7 +78,6 @@ void openFakeConsole(FakeInput input, FakeOutput output)
   fake.writes.clear();
   fake.writeCalls = 0;
   fake.outputTaken = 0;
-  fake.openedAt = std::chrono::steady_clock::now();
   openConsole(fakeSource, fakeSink);
 }
 

@@ -27,9 +27,8 @@ struct FakeOutput {
   int writeError = 0;
 };
 
-// Opens the console afresh on the fake source and sink. Whatever the console does, they bound
-// it: past 16 MB the sink fails with EFBIG, and past 10 s both fail with ETIMEDOUT, for this
-// console and every later one.
+// Opens the console afresh on the fake source and sink. Past 16 MB in all the sink fails with
+// EFBIG, whatever the console does.
 void openFakeConsole(FakeInput input, FakeOutput output = {});
 
 // What the sink has taken, a piece for each of its calls that took something.
