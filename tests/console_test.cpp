@@ -16,8 +16,8 @@
 #include "dialogue/menu.hpp"
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
-#include "tests/support/fake_console.hpp"
 #include "tests/same_bytes.hpp"
+#include "tests/support/fake_console.hpp"
 
 namespace {
 
@@ -331,6 +331,8 @@ TEST(ConsoleReads, OpeningOpensTheConsoleAfresh)
       {"the end of input", {.text = "a 600 60 3"}, {}},
       {"input left unread", {.text = byteOrderMark + "x c 1 2 3"}, {}},
   };
+  // Worked out by hand: 540 / 1 in one year.
+  const std::string expected = menu + prompts + header + "1\t$540.00\t$60.00\n" + menu;
   for (const auto& row : before) {
     SCOPED_TRACE(row.name);
     openFakeConsole(row.input, row.output);
@@ -339,7 +341,7 @@ TEST(ConsoleReads, OpeningOpensTheConsoleAfresh)
     EXPECT_FALSE(consoleFailed());
     EXPECT_FALSE(inputEnded());
     menuLoop();
-    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menu + prompts + header + "1\t$540.00\t$60.00\n" + menu);
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), expected);
     EXPECT_EQ(consoleReadError(), 0);
     EXPECT_EQ(consoleWriteError(), 0);
     EXPECT_FALSE(inputEnded());

@@ -18,8 +18,8 @@
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
 #include "tests/running_program.hpp"
-#include "tests/support/child_process.hpp"
 #include "tests/same_bytes.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace {
 
@@ -97,7 +97,8 @@ TEST(ProgramStreams, AWriteThatTakesNothingIsAWriteError)
       runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_PRED_FORMAT2(sameBytes, run.errors, "depreciation: write error: No space left on device\n");
+  EXPECT_PRED_FORMAT2(sameBytes, run.errors,
+                      "depreciation: write error: No space left on device\n");
 }
 
 // A standard output that takes only a few bytes at a time loses nothing of any dialogue.
@@ -162,8 +163,9 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
           input, "", {}, withShim({{side.setting, failingOnly(side.failingCall, failure.error)}}));
       EXPECT_EQ(run.signal, 0);
       EXPECT_PRED_FORMAT2(sameBytes, run.output, side.written);
-      EXPECT_PRED_FORMAT2(sameBytes, run.errors,
-                "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
+      EXPECT_PRED_FORMAT2(
+          sameBytes, run.errors,
+          "depreciation: " + std::string(side.name) + " error: " + failure.reason + "\n");
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_LT(run.cpuSeconds, 1.0);
     }

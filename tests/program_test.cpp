@@ -46,7 +46,8 @@ TEST(Program, ControlZEndsTheInputOnWindowsAlone)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram(row.input);
-    EXPECT_PRED_FORMAT2(sameBytes, run.output, programRunsOnWindows() ? inSystemLines(row.onWindows) : row.elsewhere);
+    EXPECT_PRED_FORMAT2(sameBytes, run.output,
+                        programRunsOnWindows() ? inSystemLines(row.onWindows) : row.elsewhere);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   }
@@ -61,7 +62,8 @@ TEST(Program, AFullDeviceIsAWriteError)
     SCOPED_TRACE(input);
     const ProgramRun run = runProgram(input, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_PRED_FORMAT2(sameBytes, run.errors, inSystemLines("depreciation: write error: No space left on device\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors,
+                        inSystemLines("depreciation: write error: No space left on device\n"));
   }
 }
 
@@ -82,7 +84,8 @@ TEST(Program, AReaderGoneEndsTheProgramQuietly)
 TEST(Program, ArgumentsAreIgnored)
 {
   const ProgramRun run = runProgram("a 600 60 3 c", "", {"--help", "b", "-x"});
-  EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(menu + prompts + straightLine600 + menu));
+  EXPECT_PRED_FORMAT2(sameBytes, run.output,
+                      inSystemLines(menu + prompts + straightLine600 + menu));
   EXPECT_EQ(run.exitStatus, 0);
 }
 

@@ -121,8 +121,8 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   run.cpuSeconds = processorSeconds(end.usage);
   run.timedOut = end.timedOut;
-  runAwaySeen = runAwaySeen || end.timedOut ||
-                (WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGXFSZ);
+  runAwaySeen =
+      runAwaySeen || end.timedOut || (WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGXFSZ);
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput.path());
   }

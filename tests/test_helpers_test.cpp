@@ -23,19 +23,18 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
   } cases[] = {
       {"the same bytes", megabyte, megabyte, ""},
       {"empty and empty", "", "", ""},
-      {"a byte that differs",
-       "MENU\n\ta.",
-       "MENU\n\tb.",
+      {"a byte that differs", "MENU\n\ta.", "MENU\n\tb.",
        " (8 bytes) differs from expected (8 bytes) at byte 6: \"MENU\\n\\ta.\" where "
        "\"MENU\\n\\tb.\" was expected"},
-      {"one cut short", "MENU", "MENU\n", " (4 bytes) differs from expected (5 bytes) at byte 4: "
-                                          "\"MENU\" where \"MENU\\n\" was expected"},
+      {"one cut short", "MENU", "MENU\n",
+       " (4 bytes) differs from expected (5 bytes) at byte 4: "
+       "\"MENU\" where \"MENU\\n\" was expected"},
       {"a difference deep in a megabyte, shown with 40 bytes on either side",
-       megabyte + "\x01" + megabyte,
-       megabyte + "\r" + megabyte,
+       megabyte + "\x01" + megabyte, megabyte + "\r" + megabyte,
        " (2097153 bytes) differs from expected (2097153 bytes) at byte 1048576: ...\""
        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\x01xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."
-       " where ...\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\rxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       " where "
+       "...\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\rxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
        "\"... was expected"},
   };
   for (const auto& row : cases) {

@@ -59,8 +59,8 @@ SinkWrite fakeSink(std::string_view text)
   if (fake.outputTaken >= outputCap) {
     return {0, EFBIG};
   }
-  const std::size_t taken = std::min(
-      {text.size(), fake.output.takenMax, fake.output.room, outputCap - fake.outputTaken});
+  const std::size_t taken =
+      std::min({text.size(), fake.output.takenMax, fake.output.room, outputCap - fake.outputTaken});
   fake.output.room -= taken;
   fake.outputTaken += taken;
   fake.writes.emplace_back(text.substr(0, taken));
