@@ -24,7 +24,9 @@ namespace {
 // so that what a run leaves in it shows.
 class TestFolder {
  public:
-  TestFolder() : folderPath(temporaryDirectory() + "/depreciation-runner-test-XXXXXX")
+  TestFolder()
+      : folderPath(temporaryDirectory() + "/depreciation-" + std::to_string(getpid()) +
+                   "-runner-test-XXXXXX")
   {
     if (mkdtemp(folderPath.data()) == nullptr) {
       throw std::runtime_error("cannot make a folder under " + temporaryDirectory());
@@ -280,8 +282,8 @@ TEST(ChildProcess, TemporaryFilesLiveUnderTmpdir)
   TestFolder::setTemporaryDirectory(outer.path().c_str());
 }
 
-// The files of a process that has ended are swept; those of a live process, and any other
-// file, stay.
+// The files and folders of a process that has ended are swept; those of a live process, and
+// any other file, stay.
 TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
 {
   const TestFolder folder;
@@ -289,12 +291,15 @@ TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
   ASSERT_FALSE(waitForChild(ended, 5).timedOut);
   const std::string endedFile = "depreciation-" + std::to_string(ended) + "-input-AbC123";
   const std::string liveFile = "depreciation-" + std::to_string(getpid()) + "-input-AbC123";
+  const std::string endedFolder = "depreciation-" + std::to_string(ended) + "-runner-test-AbC123";
   const std::vector<std::string> kept = {"depreciation-x-input", "depreciation--1-input",
                                          "other-" + std::to_string(ended) + "-input", liveFile};
   for (const std::string& name : kept) {
     std::ofstream(folder.path() + "/" + name) << "text";
   }
   std::ofstream(folder.path() + "/" + endedFile) << "text";
+  std::filesystem::create_directory(folder.path() + "/" + endedFolder);
+  std::ofstream(folder.path() + "/" + endedFolder + "/inside") << "text";
   removeFilesOfEndedProcesses(folder.path());
   std::vector<std::string> left = folder.entries();
   std::sort(left.begin(), left.end());

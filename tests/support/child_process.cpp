@@ -110,7 +110,7 @@ void removeFilesOfEndedProcesses(const std::string& directory)
       continue;
     }
     if (kill(owner, 0) != 0 && errno == ESRCH) {
-      std::filesystem::remove(entry.path(), failed);
+      std::filesystem::remove_all(entry.path(), failed);
     }
   }
 }

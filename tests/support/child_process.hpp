@@ -15,9 +15,10 @@ inline constexpr rlim_t fileSizeCap = rlim_t{16} << 20;
 // The folder for temporary files: TMPDIR, or /tmp where that is unset or empty.
 std::string temporaryDirectory();
 
-// Removes from directory the temporary files of processes that have ended without removing
-// them, as a test killed by its runner or by a person does; the first TemporaryFile of every
-// process calls it on TMPDIR.
+// Removes from directory the temporary files and folders of processes that have ended without
+// removing them, as a test killed by its runner or by a person does: those named
+// depreciation-PID-..., PID the process's id. The first TemporaryFile of every process calls it
+// on TMPDIR.
 void removeFilesOfEndedProcesses(const std::string& directory);
 
 // A file under TMPDIR (/tmp where that is unset), removed when this goes out of scope. Its name
