@@ -26,10 +26,17 @@ take_example("${page}" expected page)
 set(ENV{PATH} "${PROGRAM_DIR}:$ENV{PATH}")
 # Bounded as every run of the program under test is: a few seconds, and every file that the
 # example writes cut at 64 KB (sh's ulimit -f counts blocks of 512 bytes).
+if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
+  set(temporary $ENV{TMPDIR})
+else()
+  set(temporary /tmp)
+endif()
+string(RANDOM LENGTH 12 suffix)
+set(output_file "${temporary}/depreciation-manual-example-${suffix}")
 execute_process(COMMAND sh -c "ulimit -f 128 && ${command}" RESULT_VARIABLE status
-                OUTPUT_FILE ${OUTPUT} ERROR_VARIABLE errors TIMEOUT 10)
-file(READ ${OUTPUT} output LIMIT 65536)
-file(REMOVE ${OUTPUT})
+                OUTPUT_FILE ${output_file} ERROR_VARIABLE errors TIMEOUT 10)
+file(READ ${output_file} output LIMIT 65536)
+file(REMOVE ${output_file})
 if(NOT status EQUAL 0 OR NOT output STREQUAL "${expected}\n")
   message(FATAL_ERROR "The example\n${command}\nprinted (status ${status}, ${errors}):\n"
                       "${output}\ninstead of\n${expected}\n")

@@ -1,34 +1,93 @@
 # Makes every package from its preset, the Debian package, the Windows zip and the two Linux
 # tarballs, and puts them in build/packages with their SHA256SUMS, which `sha256sum -c` reads.
+# Each package is built in a folder that this script configures from nothing, and is written
+# the same whoever builds it, wherever, under any umask, locale, time zone or file order: its
+# members sorted by name, owned by 0:0 without names, their modes fixed and dated by the last
+# commit.
 # Run in the checkout: cmake -P packaging/packages.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 get_filename_component(cmake_folder ${CMAKE_COMMAND} DIRECTORY)
 find_program(CPACK_PROGRAM cpack HINTS ${cmake_folder} REQUIRED)
+foreach(tool tar gzip zip unzip dpkg-deb)
+  find_program(${tool}_program ${tool} REQUIRED)
+endforeach()
 set(packages ${source}/build/packages)
+set(work ${source}/build/packaging)
 
+# The date of every file in the packages, and of the Debian package's own members.
+set(CPACK_DEPRECIATION_SOURCE_DIR ${source})
+include(${CMAKE_CURRENT_LIST_DIR}/package_time.cmake)
+set(epoch $ENV{SOURCE_DATE_EPOCH})
+if(NOT epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "No date for the packages: set SOURCE_DATE_EPOCH outside a git checkout")
+endif()
+
+# Runs a command in folder, under umask 022 and the C locale in UTC, so that neither the builder's
+# umask nor language nor time zone reaches a file; fails the script if the command fails.
 function(run folder)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${folder} RESULT_VARIABLE status)
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${ARGN}
+                  WORKING_DIRECTORY ${folder} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     string(REPLACE ";" " " command "${ARGN}")
     message(FATAL_ERROR "${command} failed in ${folder}")
   endif()
 endfunction()
+set(ENV{LC_ALL} C)
+set(ENV{TZ} UTC)
 
-file(REMOVE_RECURSE ${packages})
-file(MAKE_DIRECTORY ${packages})
+# The tree's files as the packages hold them: modes 644 and 755 alone, each dated by the commit.
+function(settle tree)
+  run(${tree} chmod -R u=rwX,go=rX .)
+  run(${tree} find . -exec touch -h -d @${epoch} {} +)
+endfunction()
+
+# Packs a tarball again from its files: sorted, 0:0 by number, dated by the commit, and gzip
+# without a name or time.
+function(repack_tarball package unpacked)
+  file(MAKE_DIRECTORY ${unpacked})
+  run(${unpacked} ${tar_program} -xzf ${package})
+  settle(${unpacked})
+  file(GLOB top RELATIVE ${unpacked} ${unpacked}/*)
+  run(${unpacked} sh -c "\"$0\" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
+--mtime=@${epoch} -cf - \"$1\" | \"$2\" -9 -n >\"$3\""
+      ${tar_program} ${top} ${gzip_program} ${package})
+endfunction()
+
+# Packs a zip again from its files: sorted, without Unix owners or extra times, no folders.
+function(repack_zip package unpacked)
+  file(MAKE_DIRECTORY ${unpacked})
+  run(${unpacked} ${unzip_program} -q ${package})
+  settle(${unpacked})
+  file(REMOVE ${package})
+  run(${unpacked} sh -c "find . -type f | sed 's|^\\./||' | sort | \"$0\" -q -X -D -9 \"$1\" -@"
+      ${zip_program} ${package})
+endfunction()
+
+# Builds the Debian package again from its files with dpkg-deb, which sorts its members, owns
+# them by root and dates them by SOURCE_DATE_EPOCH.
+function(repack_deb package unpacked)
+  run(${work} ${dpkg-deb_program} -R ${package} ${unpacked})
+  settle(${unpacked})
+  run(${work} ${dpkg-deb_program} --root-owner-group -Zgzip -z9 -b ${unpacked} ${package})
+endfunction()
+
+file(REMOVE_RECURSE ${packages} ${work})
+file(MAKE_DIRECTORY ${packages} ${work})
 set(presets release mingw static arm64)
+set(kinds deb zip tarball tarball)
 set(generators DEB ZIP TGZ TGZ)
 set(names)
-foreach(preset generator IN ZIP_LISTS presets generators)
-  run(${source} ${CMAKE_COMMAND} --preset ${preset})
-  run(${source} ${CMAKE_COMMAND} --build --preset ${preset})
-  run(${source}/build/${preset} ${CPACK_PROGRAM} -G ${generator})
-  file(GLOB made LIST_DIRECTORIES false RELATIVE ${source}/build/${preset}
-       ${source}/build/${preset}/depreciation*.deb ${source}/build/${preset}/depreciation*.zip
-       ${source}/build/${preset}/depreciation*.tar.gz)
+foreach(preset kind generator IN ZIP_LISTS presets kinds generators)
+  set(folder ${work}/${preset})
+  run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder} -DDEPRECIATION_TESTS=OFF)
+  run(${source} ${CMAKE_COMMAND} --build ${folder})
+  run(${folder} ${CPACK_PROGRAM} -G ${generator})
+  file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.deb
+       ${folder}/depreciation*.zip ${folder}/depreciation*.tar.gz)
   foreach(name IN LISTS made)
-    file(COPY_FILE ${source}/build/${preset}/${name} ${packages}/${name})
+    cmake_language(CALL repack_${kind} ${folder}/${name} ${folder}/unpacked)
+    file(COPY_FILE ${folder}/${name} ${packages}/${name})
     list(APPEND names ${name})
   endforeach()
 endforeach()
