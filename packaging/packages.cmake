@@ -5,13 +5,13 @@
 # members sorted by name, owned by 0:0 without names, their modes fixed and dated by the last
 # commit.
 # Run in the checkout: cmake -P packaging/packages.cmake
+# or, for some of them, with -DPACKAGES= a list of deb, zip, x86_64-tarball and aarch64-tarball.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 get_filename_component(cmake_folder ${CMAKE_COMMAND} DIRECTORY)
 find_program(CPACK_PROGRAM cpack HINTS ${cmake_folder} REQUIRED)
-foreach(tool tar gzip zip unzip dpkg-deb)
-  find_program(${tool}_program ${tool} REQUIRED)
-endforeach()
+find_program(tar_program tar REQUIRED)
+find_program(gzip_program gzip REQUIRED)
 set(packages ${source}/build/packages)
 set(work ${source}/build/packaging)
 
@@ -56,6 +56,8 @@ endfunction()
 
 # Packs a zip again from its files: sorted, without Unix owners or extra times, no folders.
 function(repack_zip package unpacked)
+  find_program(zip_program zip REQUIRED)
+  find_program(unzip_program unzip REQUIRED)
   file(MAKE_DIRECTORY ${unpacked})
   run(${unpacked} ${unzip_program} -q ${package})
   settle(${unpacked})
@@ -67,6 +69,7 @@ endfunction()
 # Builds the Debian package again from its files with dpkg-deb, which sorts its members, owns
 # them by root and dates them by SOURCE_DATE_EPOCH.
 function(repack_deb package unpacked)
+  find_program(dpkg-deb_program dpkg-deb REQUIRED)
   run(${work} ${dpkg-deb_program} -R ${package} ${unpacked})
   settle(${unpacked})
   run(${work} ${dpkg-deb_program} --root-owner-group -Zgzip -z9 -b ${unpacked} ${package})
@@ -74,11 +77,18 @@ endfunction()
 
 file(REMOVE_RECURSE ${packages} ${work})
 file(MAKE_DIRECTORY ${packages} ${work})
+set(all_packages deb zip x86_64-tarball aarch64-tarball)
 set(presets release mingw static arm64)
 set(kinds deb zip tarball tarball)
 set(generators DEB ZIP TGZ TGZ)
+if(NOT DEFINED PACKAGES)
+  set(PACKAGES ${all_packages})
+endif()
 set(names)
-foreach(preset kind generator IN ZIP_LISTS presets kinds generators)
+foreach(package preset kind generator IN ZIP_LISTS all_packages presets kinds generators)
+  if(NOT package IN_LIST PACKAGES)
+    continue()
+  endif()
   set(folder ${work}/${preset})
   run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder} -DDEPRECIATION_TESTS=OFF)
   run(${source} ${CMAKE_COMMAND} --build ${folder})
