@@ -49,7 +49,7 @@ inline double subtractDepreciation(double yearEndValue, double depreciation)
 {
   const double value = yearEndValue - depreciation;
   if (std::isinf(value)) {
-    return std::copysign(std::numeric_limits<double>::max(), value);
+    return value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
   }
   return value;
 }
