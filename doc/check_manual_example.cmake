@@ -26,13 +26,8 @@ take_example("${page}" expected page)
 set(ENV{PATH} "${PROGRAM_DIR}:$ENV{PATH}")
 # Bounded as every run of the program under test is: a few seconds, and every file that the
 # example writes cut at 64 KB (sh's ulimit -f counts blocks of 512 bytes).
-if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
-  set(temporary $ENV{TMPDIR})
-else()
-  set(temporary /tmp)
-endif()
-string(RANDOM LENGTH 12 suffix)
-set(output_file "${temporary}/depreciation-manual-example-${suffix}")
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/temporary_path.cmake)
+temporary_path(output_file manual-example)
 execute_process(COMMAND sh -c "ulimit -f 128 && ${command}" RESULT_VARIABLE status
                 OUTPUT_FILE ${output_file} ERROR_VARIABLE errors TIMEOUT 10)
 file(READ ${output_file} output LIMIT 65536)

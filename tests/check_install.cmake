@@ -2,13 +2,8 @@
 # installs it into a fresh prefix; fails unless the program runs and its page is in place. All
 # of it lives in a folder under TMPDIR (/tmp where that is unset), removed whatever the outcome.
 # Usage: cmake -DSOURCE=... -P check_install.cmake
-if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
-  set(temporary $ENV{TMPDIR})
-else()
-  set(temporary /tmp)
-endif()
-string(RANDOM LENGTH 12 suffix)
-set(work "${temporary}/depreciation-install-test-${suffix}")
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/temporary_path.cmake)
+temporary_path(work install-test)
 file(MAKE_DIRECTORY ${work})
 
 # Removes the folder, then fails with the message.
