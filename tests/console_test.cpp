@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "console/number_read.hpp"
@@ -385,6 +386,9 @@ SinkWrite takeAll(std::string_view text)
 // 0. and 2^30 + 5 zeros before a 1 is 10^-(2^30 + 6), which the exponent 2^30 + 6 makes 1.
 TEST(ConsoleReads, MoreThanTwoToTheThirtyZerosBeforeTheFirstDigit)
 {
+  // A gigabyte read a character at a time takes seconds, and an unoptimised build's several
+  // times as long: this test's deadline is longer than the others'.
+  alarm(120);
   zerosInput = {"0.", (std::size_t{1} << 30) + 5, "1e1073741830 "};
   openConsole(readZeros, takeAll);
   double amount = 0;
