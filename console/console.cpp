@@ -105,6 +105,11 @@ bool consoleFailed()
   return console.readError != 0 || console.writeError != 0;
 }
 
+bool dialogueOver()
+{
+  return inputEnded() || consoleFailed();
+}
+
 void writeText(std::string_view text)
 {
   if (consoleFailed()) {

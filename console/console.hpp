@@ -43,6 +43,9 @@ int consoleWriteError();
 // first failure is the one reported and at most one of the two errors is set.
 bool consoleFailed();
 
+// True once the dialogue can go no further: the input has ended, or a read or a write failed.
+bool dialogueOver();
+
 // Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
 // sink at once.
 void writeText(std::string_view text);

@@ -41,5 +41,5 @@ void menuLoop()
       return;
     }
     runChoice(choice);
-  } while (!endsProgram(choice) && !inputEnded() && !consoleFailed());
+  } while (!endsProgram(choice) && !dialogueOver());
 }

@@ -27,8 +27,8 @@ void straightLineSchedule()
   double salvageValue = 0.0;
   std::int32_t term = 0;
   getAssetData(purchasePrice, salvageValue, term);
-  // Without the three figures there is no table: the dialogue is over.
-  if (inputEnded() || consoleFailed()) {
+  // Without the three figures there is no table.
+  if (dialogueOver()) {
     return;
   }
   // A term of 0 has no rows, so its amount, a division by zero, is never needed.

@@ -39,8 +39,8 @@ void sumOfDigitsSchedule()
   double salvageValue = 0.0;
   std::int32_t term = 0;
   getAssetData(purchasePrice, salvageValue, term);
-  // Without the three figures there is no table: the dialogue is over.
-  if (inputEnded() || consoleFailed()) {
+  // Without the three figures there is no table.
+  if (dialogueOver()) {
     return;
   }
   const std::int64_t digitSum = sumOfDigitsSum(term);
