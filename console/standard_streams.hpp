@@ -7,7 +7,8 @@
 
 #include "console/console.hpp"
 
-// Prepares standard input and output for the console: on Windows, bytes pass unchanged.
+// Prepares standard input and output for the console, with nothing kept from earlier reads and
+// writes: on Windows, bytes pass unchanged, and no Ctrl+Z or owed line feed is remembered.
 void prepareStandardStreams();
 
 // The console's source on standard input: one read of what it has ready, at most size bytes

@@ -18,11 +18,15 @@ namespace {
 // Ctrl+Z, the byte with which a Windows user ends the input.
 constexpr unsigned char controlZ = 0x1a;
 
-// The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
-bool controlZRead = false;
+// What the streams keep between calls, set afresh where the console opens them.
+struct WindowsStreams {
+  // The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
+  bool controlZRead = false;
+  // A write ended after the CR of a line end: its LF goes first in the next.
+  bool lineFeedOwed = false;
+};
 
-// A write ended after the CR of a line end: its LF goes first in the next.
-bool lineFeedOwed = false;
+WindowsStreams streams;
 
 // Far longer than any line of the program's, so that each goes in one write with its CR LF.
 constexpr std::size_t lineBlockSize = 4096;
@@ -57,11 +61,12 @@ void prepareStandardStreams()
   // written as CR LF.
   (void)_setmode(_fileno(stdin), _O_BINARY);
   (void)_setmode(_fileno(stdout), _O_BINARY);
+  streams = WindowsStreams{};
 }
 
 SourceRead readStandardInput(unsigned char* block, std::size_t size)
 {
-  if (controlZRead) {
+  if (streams.controlZRead) {
     return {0, 0};
   }
   errno = 0;
@@ -83,21 +88,21 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   if (end == nullptr) {
     return {count, 0};
   }
-  controlZRead = true;
+  streams.controlZRead = true;
   return {static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block), 0};
 }
 
 SinkWrite writeStandardOutput(std::string_view text)
 {
   char block[lineBlockSize];
-  const std::size_t used = copyWithWindowsLineEnds(text, lineFeedOwed, block, sizeof block);
+  const std::size_t used = copyWithWindowsLineEnds(text, streams.lineFeedOwed, block, sizeof block);
   errno = 0;
   _doserrno = 0;
   const int written = _write(_fileno(stdout), block, static_cast<unsigned>(used));
   if (written < 0) {
     return {0, failure()};
   }
-  return {takenOfWindowsLineEnds(text, static_cast<std::size_t>(written), lineFeedOwed), 0};
+  return {takenOfWindowsLineEnds(text, static_cast<std::size_t>(written), streams.lineFeedOwed), 0};
 }
 
 bool endsQuietly(int writeError)
