@@ -17,7 +17,7 @@
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
 #include "tests/run_program.hpp"
-#include "tests/running_program.hpp"
+#include "tests/interactive_program.hpp"
 #include "tests/same_bytes.hpp"
 #include "tests/support/child_process.hpp"
 

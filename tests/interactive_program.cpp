@@ -1,5 +1,5 @@
 // Drives a running depreciation program over pipes, as a person at a console would.
-#include "tests/running_program.hpp"
+#include "tests/interactive_program.hpp"
 
 #include <csignal>
 #include <fcntl.h>
