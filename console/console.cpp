@@ -33,12 +33,6 @@ constexpr std::size_t byteOrderMarkSize = sizeof byteOrderMark;
 
 ConsoleState console;
 
-// The blanks of the "C" locale, the same whatever locale the program runs in.
-bool isBlank(int character)
-{
-  return character == ' ' || (character >= '\t' && character <= '\r');
-}
-
 // Writes what a first write left, until all is taken or a write fails; out of line, so that
 // the usual line, taken whole by one write, costs no more than the call.
 [[gnu::noinline]] void writeRest(std::string_view text, SinkWrite wrote)

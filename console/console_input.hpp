@@ -1,6 +1,13 @@
 // The console's input, for the readers of its items: characters taken where they lie.
 #pragma once
 
+// The blanks of the "C" locale, the same whatever locale the program runs in: what separates
+// the input's items.
+inline bool isBlank(int character)
+{
+  return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
 // What peekInput gives when there is no character: the end of input, or a failed read.
 inline constexpr int noInput = -1;
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "tests/dialogue_cases.hpp"
+
 namespace {
 
 std::string amountText(double amount)
@@ -50,11 +52,7 @@ TEST(Amount, WritesTwoDecimals)
       {"1e22 is exact", 1e22, "10000000000000000000000.00"},
       {"the smallest subnormal", std::numeric_limits<double>::denorm_min(), "0.00"},
       {"a negative subnormal", -std::numeric_limits<double>::denorm_min(), "0.00"},
-      {"the largest double", std::numeric_limits<double>::max(),
-       "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
-       "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
-       "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
-       "168738177180919299881250404026184124858368.00"},
+      {"the largest double", std::numeric_limits<double>::max(), largestWritten.c_str()},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -9,16 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "console/console_input.hpp"
 #include "console/number_read.hpp"
 #include "tests/support/fake_console.hpp"
 
 namespace {
-
-// The blanks of the "C" locale.
-bool isBlank(int character)
-{
-  return character == ' ' || (character >= '\t' && character <= '\r');
-}
 
 void discardItem(std::istream& input)
 {

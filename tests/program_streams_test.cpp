@@ -16,8 +16,8 @@
 
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
-#include "tests/run_program.hpp"
 #include "tests/interactive_program.hpp"
+#include "tests/run_program.hpp"
 #include "tests/same_bytes.hpp"
 #include "tests/support/child_process.hpp"
 
@@ -258,13 +258,8 @@ TEST(ProgramStreams, AFileSizeLimitIsAWriteError)
     SCOPED_TRACE(row.name);
     const TemporaryFile output("limited");
     const rlim_t limit = row.limit;
-    const ProgramRun run = runProgram(row.input, output.path(), {}, [limit] {
-      const rlimit bound{limit, limit};
-      if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
-        _exit(127);
-      }
-      (void)std::signal(SIGXFSZ, SIG_IGN);
-    });
+    const ProgramRun run =
+        runProgram(row.input, output.path(), {}, [limit] { limitFileSizes(limit); });
     EXPECT_PRED_FORMAT2(sameBytes, contentsOf(output.path()), whole.substr(0, limit));
     EXPECT_PRED_FORMAT2(sameBytes, run.errors, "depreciation: write error: File too large\n");
     EXPECT_EQ(run.exitStatus, 1);
@@ -274,13 +269,7 @@ TEST(ProgramStreams, AFileSizeLimitIsAWriteError)
 // Puts descriptor in place of standard input, in the child that becomes the program.
 void replaceStandardInput(int descriptor)
 {
-  if (descriptor < 0 || dup2(descriptor, STDIN_FILENO) < 0) {
-    _exit(127);
-  }
-  // Where the descriptor given was already standard input, it must stay open.
-  if (descriptor != STDIN_FILENO) {
-    close(descriptor);
-  }
+  putInPlace(descriptor, STDIN_FILENO);
 }
 
 // Puts a pseudo-terminal's master side in place of standard input, once its slave side has
@@ -364,8 +353,8 @@ TEST(ProgramStreams, AStandardOutputThatCannotBeWrittenIsAWriteError)
     std::function<void()> output;
   } cases[] = {
       // Its writer stays open in the program, so a wait for room would never end.
-      {"the reading end of a pipe", [] { (void)dup2(pipeEnd(0), STDOUT_FILENO); }},
-      {"open only for reading", [] { (void)dup2(open("/dev/null", O_RDONLY), STDOUT_FILENO); }},
+      {"the reading end of a pipe", [] { putInPlace(pipeEnd(0), STDOUT_FILENO); }},
+      {"open only for reading", [] { putInPlace(open("/dev/null", O_RDONLY), STDOUT_FILENO); }},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -423,11 +412,7 @@ TEST(ProgramStreams, AFailedWriteEndsTheProgramWhateverTheInputHolds)
       // A program that waits for the input ends in seconds, not at the runner's deadline.
       alarm(3);
       if (row.sizeLimit != 0) {
-        const rlimit bound{row.sizeLimit, row.sizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
-          _exit(127);
-        }
-        (void)std::signal(SIGXFSZ, SIG_IGN);
+        limitFileSizes(row.sizeLimit);
       }
       row.input();
     });

@@ -22,14 +22,7 @@ constexpr double runDeadlineSeconds = 10;
 
 void redirect(const std::string& path, int flags, int target)
 {
-  const int descriptor = open(path.c_str(), flags, 0600);
-  if (descriptor < 0 || dup2(descriptor, target) < 0) {
-    _exit(127);
-  }
-  // Where the descriptor given was already the target, it must stay open.
-  if (descriptor != target) {
-    close(descriptor);
-  }
+  putInPlace(open(path.c_str(), flags, 0600), target);
 }
 
 }  // namespace

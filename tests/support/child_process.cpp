@@ -147,6 +147,26 @@ std::string contentsOf(const std::string& path)
   return contents.str();
 }
 
+void putInPlace(int descriptor, int target)
+{
+  if (descriptor < 0 || dup2(descriptor, target) < 0) {
+    _exit(127);
+  }
+  // Where the descriptor given was already the target, it must stay open.
+  if (descriptor != target) {
+    close(descriptor);
+  }
+}
+
+void limitFileSizes(rlim_t limit)
+{
+  const rlimit bound{limit, limit};
+  if (setrlimit(RLIMIT_FSIZE, &bound) != 0) {
+    _exit(127);
+  }
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+}
+
 pid_t startChild(std::vector<std::string> command, const std::function<void()>& prepare)
 {
   // Built before the fork: the child only calls what is safe between fork and exec.

@@ -58,6 +58,14 @@ struct ChildEnd {
   bool timedOut = false;  // it ran past its deadline and was killed, with all that it started
 };
 
+// In the child that becomes the program: makes descriptor the target (standard input, say) and
+// closes the original; ends the child with status 127 where either fails.
+void putInPlace(int descriptor, int target);
+
+// In the child: limits every file that it writes to limit bytes, with SIGXFSZ ignored, so that
+// a write past the limit fails with EFBIG.
+void limitFileSizes(rlim_t limit);
+
 // How the end of a child is waited for: on a process descriptor, or, where the kernel has none,
 // by looking every few milliseconds.
 enum class ChildWait { processDescriptor, polling };
