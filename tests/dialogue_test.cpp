@@ -15,31 +15,63 @@
 
 namespace {
 
+// One way of running a dialogue: how its input is split and how much each write takes.
+struct DialogueRun {
+  const InputSplit& split;
+  std::size_t takenMax;
+};
+
+// What is wrong with one run of the dialogue, or "" where it writes what it must: a difference
+// in one line, a failure, or a whole write that is more than one line or prompt.
+std::string faultOf(const DialogueCase& dialogue, DialogueRun run)
+{
+  FakeOutput output;
+  output.takenMax = run.takenMax;
+  openFakeConsole({dialogue.input, run.split.pieces}, output);
+  menuLoop();
+  const testing::AssertionResult same =
+      sameBytes("the output", "the expected", fakeOutput(), dialogue.expected);
+  if (!same) {
+    return same.message();
+  }
+  if (consoleFailed()) {
+    return "the console failed";
+  }
+  for (const std::string& write : fakeWrites()) {
+    if (run.takenMax != 3 && !isOneLineOrPrompt(write)) {
+      return "a write of more than one line: " + write.substr(0, 80);
+    }
+  }
+  return "";
+}
+
+// The first run of the dialogue that shows a fault, named with its fault; "" where none does.
+std::string firstFault(const DialogueCase& dialogue, const std::vector<InputSplit>& splits)
+{
+  for (const InputSplit& split : splits) {
+    for (const std::size_t takenMax : {std::numeric_limits<std::size_t>::max(), std::size_t{3}}) {
+      const std::string fault = faultOf(dialogue, {split, takenMax});
+      if (!fault.empty()) {
+        return std::string(split.name) + ", " +
+               (takenMax == 3 ? "writes of 3 bytes at most" : "whole writes") + ": " + fault;
+      }
+    }
+  }
+  return "";
+}
+
 // Every dialogue table, as the end-to-end tests run it, through the console's own reader and
 // writer: the output is the same however the input is split and however little each write
-// takes, and each whole write is one line or one prompt.
+// takes, and each whole write is one line or one prompt. A failing dialogue is reported once,
+// in one line, for the first run that shows its fault.
 TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
 {
+  const std::vector<InputSplit> splits = inputSplits();
   for (const std::vector<DialogueCase>& table : allDialogueCases()) {
     for (const DialogueCase& dialogue : table) {
-      SCOPED_TRACE(dialogue.name);
-      for (const InputSplit& split : inputSplits()) {
-        SCOPED_TRACE(split.name);
-        for (const std::size_t takenMax :
-             {std::numeric_limits<std::size_t>::max(), std::size_t{3}}) {
-          SCOPED_TRACE(takenMax == 3 ? "writes of 3 bytes at most" : "whole writes");
-          FakeOutput output;
-          output.takenMax = takenMax;
-          openFakeConsole({dialogue.input, split.pieces}, output);
-          menuLoop();
-          EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), dialogue.expected);
-          EXPECT_FALSE(consoleFailed());
-          if (takenMax != 3) {
-            for (const std::string& write : fakeWrites()) {
-              EXPECT_TRUE(isOneLineOrPrompt(write)) << write;
-            }
-          }
-        }
+      const std::string fault = firstFault(dialogue, splits);
+      if (!fault.empty()) {
+        ADD_FAILURE() << dialogue.name << ", " << fault;
       }
     }
   }
