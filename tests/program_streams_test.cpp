@@ -86,13 +86,22 @@ std::function<void()> withShim(const std::vector<ShimSetting>& settings)
   };
 }
 
+// The program with the fault shim preloaded, which scripts its reads, writes and waits: not
+// under AddressSanitizer, whose runtime must come before any preloaded library.
+class ScriptedCalls : public testing::Test {
+ protected:
+  void SetUp() override
+  {
+    if (addressSanitizer) {
+      GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
+    }
+  }
+};
+
 // A write that takes nothing and reports no error would be retried for ever; it is reported
 // as a full disk instead.
-TEST(ProgramStreams, AWriteThatTakesNothingIsAWriteError)
+TEST_F(ScriptedCalls, AWriteThatTakesNothingIsAWriteError)
 {
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
   const ProgramRun run =
       runProgram("a 600 60 3 c", "", {}, withShim({{"DEPRECIATION_SHIM_WRITE_MAX", "0"}}));
   EXPECT_EQ(run.signal, 0);
@@ -102,11 +111,8 @@ TEST(ProgramStreams, AWriteThatTakesNothingIsAWriteError)
 }
 
 // A standard output that takes only a few bytes at a time loses nothing of any dialogue.
-TEST(ProgramStreams, ShortWritesLoseNothing)
+TEST_F(ScriptedCalls, ShortWritesLoseNothing)
 {
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
   for (const std::vector<DialogueCase>& table : allDialogueCases()) {
     for (const DialogueCase& dialogue : table) {
       SCOPED_TRACE(dialogue.name);
@@ -120,11 +126,8 @@ TEST(ProgramStreams, ShortWritesLoseNothing)
 
 // Each failure of read(2) or write(2) but an interruption is reported at once, by its own
 // message, and never tried again: the shim fails one call only, so a second try would go on.
-TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
+TEST_F(ScriptedCalls, FailedReadsAndWritesAreReportedNotRetried)
 {
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
   const std::string input = "a 600 60 3 c";
   const std::string whole = menu + prompts + straightLine600 + menu;
   // Errors numbered below and above EINTR, with the reason that each is reported by.
@@ -182,11 +185,8 @@ TEST(ProgramStreams, FailedReadsAndWritesAreReportedNotRetried)
 
 // Every road through the waits for a descriptor that is not ready, and the interruptions and
 // ends that can come on either side of them, as the shim scripts them call by call.
-TEST(ProgramStreams, ReadsAndWritesThatWouldWaitOrAreInterrupted)
+TEST_F(ScriptedCalls, ReadsAndWritesThatWouldWaitOrAreInterrupted)
 {
-  if (addressSanitizer) {
-    GTEST_SKIP() << "the sanitizer's runtime must come before any preloaded library";
-  }
   const std::string whole = menu + prompts + straightLine600 + menu;
   const struct {
     const char* name;
