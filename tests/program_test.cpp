@@ -11,14 +11,30 @@
 
 namespace {
 
+// What is wrong with the run of a dialogue, or "" where it wrote what it must and ended with
+// status 0: the first of its faults, in one line.
+std::string faultOf(const ProgramRun& run, const DialogueCase& dialogue)
+{
+  const testing::AssertionResult output =
+      sameBytes("the output", "the expected", run.output, inSystemLines(dialogue.expected));
+  if (!output) {
+    return output.message();
+  }
+  const testing::AssertionResult errors = sameBytes("standard error", "nothing", run.errors, "");
+  if (!errors) {
+    return errors.message();
+  }
+  return run.exitStatus == 0 ? "" : "status " + std::to_string(run.exitStatus);
+}
+
+// Each failing dialogue is reported in one line: its name and its first fault.
 void expectDialogues(const std::vector<DialogueCase>& cases)
 {
   for (const DialogueCase& dialogue : cases) {
-    SCOPED_TRACE(dialogue.name);
-    const ProgramRun run = runProgram(dialogue.input);
-    EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(dialogue.expected));
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
+    const std::string fault = faultOf(runProgram(dialogue.input), dialogue);
+    if (!fault.empty()) {
+      ADD_FAILURE() << dialogue.name << ": " << fault;
+    }
   }
 }
 
