@@ -44,13 +44,18 @@ void removeLeftFilesOnce()
 }
 
 // In the child: the bounds that hold whatever the program does.
-void boundChild()
+void boundChild(pid_t parent)
 {
   // Its own group, so that a deadline ends whatever it started too.
   (void)setpgid(0, 0);
 #if defined(__linux__)
-  // A test killed by its runner takes the program with it.
-  (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // A test killed by its runner takes the program with it; one killed before this line ran
+  // has already given the child to another parent.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+    _exit(127);
+  }
+#else
+  (void)parent;
 #endif
   const rlimit noCore{0, 0};
   const rlimit capped{fileSizeCap, fileSizeCap};
@@ -180,12 +185,13 @@ pid_t startChild(std::vector<std::string> command, const std::function<void()>& 
   // Whatever the child leaves behind becomes the caller's, not init's, and can be reaped.
   (void)prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
-    boundChild();
+    boundChild(parent);
     if (prepare) {
       prepare();
     }
