@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
+#include "console/console.hpp"
 #include "schedules/amount.hpp"
 #include "schedules/schedule_table.hpp"
 
@@ -30,7 +32,7 @@ void amountWriter(benchmark::State& state)
   char text[amountTextMax];
   std::size_t next = 0;
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(writeAmountBefore(text + amountTextMax, amounts[next]));
+    benchmark::DoNotOptimize(writeAmount(text, amounts[next]));
     next = (next + 1) % amounts.size();
   }
 }
@@ -59,14 +61,25 @@ void snprintfTwoDecimals(benchmark::State& state)
 }
 BENCHMARK(snprintfTwoDecimals);
 
+// A sink that takes every row and does nothing with it, so that a row's cost is its building.
+SinkWrite takeAll(std::string_view text)
+{
+  benchmark::DoNotOptimize(text.data());
+  return {text.size(), 0};
+}
+
+SourceRead noInput(unsigned char* /*block*/, std::size_t /*size*/)
+{
+  return {};
+}
+
 void oneRow(benchmark::State& state)
 {
-  char row[scheduleRowTextMax];
+  openConsole(noInput, takeAll);
   std::size_t next = 0;
   std::int32_t year = 0;
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(
-        formatScheduleRow(row + scheduleRowTextMax, ++year, amounts[next + 1], amounts[next]));
+    writeScheduleRow(++year, amounts[next + 1], amounts[next]);
     next = (next + 2) % amounts.size();
   }
 }
@@ -74,7 +87,8 @@ BENCHMARK(oneRow);
 
 void oneRowWithSnprintf(benchmark::State& state)
 {
-  char row[scheduleRowTextMax + 1];
+  // The year, two amounts, their tabs and dollar signs, the line end and the null.
+  char row[11 + 2 * (2 + amountTextMax) + 2];
   std::size_t next = 0;
   int year = 0;
   while (state.KeepRunning()) {

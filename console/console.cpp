@@ -9,10 +9,9 @@
 
 namespace {
 
-// Everything the console knows, opened afresh by openConsole.
+// What the console knows of its input, opened afresh by openConsole.
 struct ConsoleState {
   Source source = readStandardInput;
-  Sink sink = writeStandardOutput;
   // The source's bytes are read a block at a time into here; a terminal gives a line a block.
   unsigned char block[std::size_t{1} << 16];
   // The source has said that the input is at its end; it is not asked again, as stdio's end
@@ -22,8 +21,6 @@ struct ConsoleState {
   bool itemsEnded = false;
   // Nothing has been read yet: the input may begin with a byte-order mark.
   bool atStart = true;
-  int readError = 0;
-  int writeError = 0;
 };
 
 // UTF-8's byte-order mark, which editors put at the start of a file saved "with BOM": nothing
@@ -33,44 +30,44 @@ constexpr std::size_t byteOrderMarkSize = sizeof byteOrderMark;
 
 ConsoleState console;
 
-// Writes what a first write left, until all is taken or a write fails; out of line, so that
-// the usual line, taken whole by one write, costs no more than the call.
-[[gnu::noinline]] void writeRest(std::string_view text, SinkWrite wrote)
+}  // namespace
+
+ConsoleOutput consoleOutput{writeStandardOutput};
+
+void writeRest(std::string_view text, SinkWrite wrote)
 {
   for (;;) {
     if (wrote.error == EINTR) {
       // A signal came before anything was written: the same write again.
     } else if (wrote.error != 0) {
-      console.writeError = wrote.error;
+      consoleOutput.writeError = wrote.error;
       return;
     } else if (wrote.taken == 0) {
       // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
-      console.writeError = ENOSPC;
+      consoleOutput.writeError = ENOSPC;
       return;
     } else {
       text.remove_prefix(wrote.taken);
     }
-    wrote = console.sink(text);
+    wrote = consoleOutput.sink(text);
     if (wrote.taken >= text.size()) {
       return;
     }
   }
 }
 
-}  // namespace
-
 InputBlock consoleInput;
 
 void openConsole(Source source, Sink sink)
 {
   console.source = source;
-  console.sink = sink;
+  consoleOutput.sink = sink;
   consoleInput = InputBlock{console.block, console.block};
   console.sourceEnded = false;
   console.itemsEnded = false;
   console.atStart = true;
-  console.readError = 0;
-  console.writeError = 0;
+  consoleOutput.readError = 0;
+  consoleOutput.writeError = 0;
 }
 
 void openStandardConsole()
@@ -86,33 +83,17 @@ bool inputEnded()
 
 int consoleReadError()
 {
-  return console.readError;
+  return consoleOutput.readError;
 }
 
 int consoleWriteError()
 {
-  return console.writeError;
-}
-
-bool consoleFailed()
-{
-  return console.readError != 0 || console.writeError != 0;
+  return consoleOutput.writeError;
 }
 
 bool dialogueOver()
 {
   return inputEnded() || consoleFailed();
-}
-
-void writeText(std::string_view text)
-{
-  if (consoleFailed()) {
-    return;
-  }
-  const SinkWrite wrote = console.sink(text);
-  if (wrote.taken < text.size()) {
-    writeRest(text, wrote);
-  }
 }
 
 namespace {
@@ -127,7 +108,7 @@ std::size_t readBlock(std::size_t offset)
       continue;  // a signal came before anything was read: the same read again
     }
     if (got.error != 0) {
-      console.readError = got.error;
+      consoleOutput.readError = got.error;
       return 0;
     }
     if (got.count == 0) {
@@ -166,7 +147,7 @@ std::size_t byteOrderMarkLength(std::size_t& count)
 bool refillInput()
 {
   for (;;) {
-    if (console.sourceEnded || console.readError != 0) {
+    if (console.sourceEnded || consoleOutput.readError != 0) {
       return false;
     }
     std::size_t count = readBlock(0);

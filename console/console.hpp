@@ -39,16 +39,43 @@ int consoleReadError();
 // The errno value of the failed write, or 0 while no write has failed.
 int consoleWriteError();
 
+// The console's sink and the failures after which nothing more is written: what a writer needs
+// at hand, so that a line costs one call of the sink, and a loop asks after a failure without
+// a call of its own.
+struct ConsoleOutput {
+  Sink sink = nullptr;
+  int readError = 0;
+  int writeError = 0;
+};
+
+// The console's one output, which only the console changes.
+extern ConsoleOutput consoleOutput;
+
 // True once a read or a write has failed. Nothing is read or written after that, so that the
 // first failure is the one reported and at most one of the two errors is set.
-bool consoleFailed();
+inline bool consoleFailed()
+{
+  return consoleOutput.readError != 0 || consoleOutput.writeError != 0;
+}
 
 // True once the dialogue can go no further: the input has ended, or a read or a write failed.
 bool dialogueOver();
 
+// Writes what the sink's first write left, until all is taken or a write fails.
+void writeRest(std::string_view text, SinkWrite wrote);
+
 // Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
-// sink at once.
-void writeText(std::string_view text);
+// sink at once. Inline, so that the usual line, taken whole by one write, costs the sink's call.
+inline void writeText(std::string_view text)
+{
+  if (consoleFailed()) {
+    return;
+  }
+  const SinkWrite wrote = consoleOutput.sink(text);
+  if (wrote.taken < text.size()) {
+    writeRest(text, wrote);
+  }
+}
 
 // Reads the next non-blank character; false when there is none: the input ended or failed.
 bool readChoice(char& choice);

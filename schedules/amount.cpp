@@ -46,27 +46,36 @@ bool roundToCents(double amount, std::uint64_t& cents)
   return true;
 }
 
-// The standard library's exact writer, for amounts too large for 64-bit cents.
-char* writeLargeAmountBefore(char* last, double amount)
+// Writes cents of 2^32 and more, below 2^64, the digits worked out from the last.
+char* writeWideCents(char* first, std::uint64_t cents)
 {
-  char text[amountTextMax];
-  const char* const end =
-      std::to_chars(text, text + amountTextMax, amount, std::chars_format::fixed, 2).ptr;
-  const auto length = static_cast<std::size_t>(end - text);
-  std::memcpy(last - length, text, length);
-  return last - length;
+  constexpr std::size_t digitsMax = std::numeric_limits<std::uint64_t>::digits10 + 1;
+  char digits[digitsMax];
+  char* digit = digits + digitsMax;
+  for (; cents != 0; cents /= 10) {
+    *--digit = static_cast<char>('0' + cents % 10);
+  }
+  const auto dollarDigits = static_cast<std::size_t>(digits + digitsMax - digit) - 2;
+  std::memcpy(first, digit, dollarDigits);
+  first += dollarDigits;
+  *first++ = '.';
+  std::memcpy(first, digits + digitsMax - 2, 2);
+  return first + 2;
 }
 
 }  // namespace
 
-char* writeExactAmountBefore(char* last, double amount)
+char* writeExactAmount(char* first, double amount)
 {
   std::uint64_t cents = 0;
   if (!roundToCents(amount, cents)) {
-    return writeLargeAmountBefore(last, amount);
+    // The standard library's exact writer, for amounts too large for 64-bit cents.
+    return std::to_chars(first, first + amountTextMax, amount, std::chars_format::fixed, 2).ptr;
   }
-  const bool negative = std::signbit(amount);
+  if (cents != 0 && std::signbit(amount)) {
+    *first++ = '-';
+  }
   return cents <= std::numeric_limits<std::uint32_t>::max()
-             ? writeCentsBefore(last, static_cast<std::uint32_t>(cents), negative)
-             : writeCentsBefore(last, cents, negative);
+             ? writeCents(first, static_cast<std::uint32_t>(cents))
+             : writeWideCents(first, cents);
 }

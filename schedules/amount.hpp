@@ -17,61 +17,119 @@ inline constexpr char digitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes two digits, 00 to 99, just before last; returns their first.
-inline char* writePairBefore(char* last, std::uint32_t pair)
+// Writes two digits, 00 to 99, at first; returns the end.
+inline char* writePair(char* first, std::uint32_t pair)
 {
-  std::memcpy(last - 2, digitPairs + 2 * std::size_t{pair}, 2);
-  return last - 2;
+  std::memcpy(first, digitPairs + 2 * std::size_t{pair}, 2);
+  return first + 2;
 }
 
-// Writes a whole number's decimal digits so that they end just before last; returns the first.
-// Inline, two digits a step: a row writes three numbers, and the calls would cost as much.
-inline char* writeDigitsBefore(char* last, std::uint32_t whole)
+// Writes a number below 100 in one digit or two; returns the end.
+inline char* writeLeadingDigits(char* first, std::uint32_t leading)
 {
-  while (whole >= 100) {
-    const std::uint32_t rest = whole / 100;
-    last = writePairBefore(last, whole - rest * 100);
-    whole = rest;
+  if (leading < 10) {
+    *first = static_cast<char>('0' + leading);
+    return first + 1;
   }
-  if (whole >= 10) {
-    return writePairBefore(last, whole);
-  }
-  *--last = static_cast<char>('0' + whole);
-  return last;
+  return writePair(first, leading);
 }
 
-// The same for a number of any size: a 64-bit division by 100 takes a wide multiplication, so
-// only the digits beyond 32 bits are worked out in 64.
-inline char* writeDigitsBefore(char* last, std::uint64_t whole)
+// The number's digits come from one fixed-point product, number / 10^(2 * pairs) with this
+// many bits after its point: its whole part is the leading one or two digits, and each
+// multiplication of what follows the point by 100 brings the next pair into the whole part.
+// The most that 100 times the fraction leaves room for in 64 bits.
+inline constexpr int digitFractionBits = 57;
+
+inline constexpr std::uint64_t powerOfTen(int exponent)
 {
-  while (whole > std::numeric_limits<std::uint32_t>::max()) {
-    last = writePairBefore(last, static_cast<std::uint32_t>(whole % 100));
-    whole /= 100;
+  std::uint64_t power = 1;
+  for (int step = 0; step < exponent; ++step) {
+    power *= 10;
   }
-  return writeDigitsBefore(last, static_cast<std::uint32_t>(whole));
+  return power;
 }
 
-// Writes whole cents as dollars, a point and two decimals, with a minus before them for a
-// negative amount, ending just before last; returns the first character. A 64-bit division by
-// 100 takes a wide multiplication, so the quick path calls it with 32-bit cents.
-template <typename Whole>
-inline char* writeCentsBefore(char* last, Whole cents, bool negative)
+// Writes the pairs that follow the point of a fixed-point product with pointBits bits after
+// its point, with a point before the last pair when withPoint is set; returns the end. A step a
+// pair, unrolled. Multiplying by 25 and moving the point two bits to the left multiplies by 100
+// in one instruction less, and exactly: no bit of the fraction is lost.
+template <int pairs, bool withPoint, int pointBits = digitFractionBits>
+inline char* writeFollowingPairs(char* first, std::uint64_t product)
 {
-  const Whole dollars = cents / 100;
-  char* first = writePairBefore(last, static_cast<std::uint32_t>(cents - dollars * 100));
-  *--first = '.';
-  first = writeDigitsBefore(first, dollars);
-  // Written without a sign when it rounds to zero: a carried value a hair below zero means
-  // the asset is worth nothing, not a debt of a cent.
-  if (cents != 0 && negative) {
-    *--first = '-';
+  if constexpr (pairs > 0) {
+    constexpr std::uint64_t fractionMask = (std::uint64_t{1} << pointBits) - 1;
+    constexpr int nextPointBits = pointBits - 2;
+    product = (product & fractionMask) * 25;
+    if constexpr (withPoint && pairs == 1) {
+      *first++ = '.';
+    }
+    first = writePair(first, static_cast<std::uint32_t>(product >> nextPointBits));
+    return writeFollowingPairs<pairs - 1, withPoint, nextPointBits>(first, product);
   }
   return first;
 }
 
-// Writes an amount exactly, whatever its size: the path for the amounts that
-// writeAmountBefore cannot settle quickly.
-char* writeExactAmountBefore(char* last, double amount);
+// Writes a number of 2 * pairs + 1 or 2 * pairs + 2 digits, with a point before the last pair
+// when withPoint is set; returns the end. The product is rounded up, and every pair is right
+// while the excess, grown by 100 at each pair, stays below the gap between the exact fraction
+// and the next whole number: for every number of the range, that is what the assertion checks.
+template <int pairs, bool withPoint>
+inline char* writeDigitGroups(char* first, std::uint32_t number)
+{
+  constexpr std::uint64_t one = std::uint64_t{1} << digitFractionBits;
+  constexpr std::uint64_t scale = powerOfTen(2 * pairs);
+  constexpr std::uint64_t factor = one / scale + 1;
+  constexpr std::uint64_t largest =
+      pairs >= 4 ? std::numeric_limits<std::uint32_t>::max() : powerOfTen(2 * pairs + 2) - 1;
+  static_assert(largest * (factor * scale - one) < one, "a pair could come out wrong");
+  const std::uint64_t product = number * factor;
+  first = writeLeadingDigits(first, static_cast<std::uint32_t>(product >> digitFractionBits));
+  return writeFollowingPairs<pairs, withPoint>(first, product);
+}
+
+// Writes a whole number's decimal digits at first; returns the end. The ranges are split in
+// halves, so that every size takes two or three comparisons.
+inline char* writeDigits(char* first, std::uint32_t number)
+{
+  if (number < 1000000) {
+    if (number < 100) {
+      return writeLeadingDigits(first, number);
+    }
+    if (number < 10000) {
+      return writeDigitGroups<1, false>(first, number);
+    }
+    return writeDigitGroups<2, false>(first, number);
+  }
+  if (number < 100000000) {
+    return writeDigitGroups<3, false>(first, number);
+  }
+  return writeDigitGroups<4, false>(first, number);
+}
+
+// Writes whole cents as dollars, a point and two decimals; returns the end. The cents' own
+// digits are written, with the point put before their last pair.
+inline char* writeCents(char* first, std::uint32_t cents)
+{
+  if (cents < 1000000) {
+    if (cents < 100) {
+      first[0] = '0';
+      first[1] = '.';
+      return writePair(first + 2, cents);
+    }
+    if (cents < 10000) {
+      return writeDigitGroups<1, true>(first, cents);
+    }
+    return writeDigitGroups<2, true>(first, cents);
+  }
+  if (cents < 100000000) {
+    return writeDigitGroups<3, true>(first, cents);
+  }
+  return writeDigitGroups<4, true>(first, cents);
+}
+
+// Writes a finite amount exactly, whatever its size: the path for the amounts that
+// writeAmount cannot settle quickly.
+char* writeExactAmount(char* first, double amount);
 
 // The quick path's limit: a cent short of 2^32 cents, so that rounding up still fits 32 bits.
 inline constexpr double quickCentsLimit = 0x1p32 - 1;
@@ -103,15 +161,18 @@ inline bool roundToCentsQuickly(double amount, std::uint32_t& cents)
 }
 
 // Writes a finite amount as printf's "%.2f" does, except that an amount which rounds to
-// zero is written 0.00 without a sign. The text ends just before last, whose amountTextMax
-// characters before it must be writable; returns the text's first character. Writing from the
-// end lets a row be built without measuring or moving its parts. Inline, as a row's two
-// amounts are most of its cost.
-inline char* writeAmountBefore(char* last, double amount)
+// zero is written 0.00 without a sign. The amountTextMax characters from first on must be
+// writable; returns the end. Inline, as a row's two amounts are most of its cost.
+inline char* writeAmount(char* first, double amount)
 {
   std::uint32_t cents = 0;
   if (!roundToCentsQuickly(amount, cents)) {
-    return writeExactAmountBefore(last, amount);
+    return writeExactAmount(first, amount);
   }
-  return writeCentsBefore(last, cents, amount < 0);
+  // Written without a sign when it rounds to zero: a carried value a hair below zero means
+  // the asset is worth nothing, not a debt of a cent.
+  if (amount < 0 && cents != 0) {
+    *first++ = '-';
+  }
+  return writeCents(first, cents);
 }

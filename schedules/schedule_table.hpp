@@ -2,43 +2,14 @@
 #pragma once
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include "console/console.hpp"
 #include "console/double_arithmetic.hpp"
-#include "schedules/amount.hpp"
-
-// The longest row: the largest year, two amounts each behind a tab and a dollar sign, and
-// the line end.
-inline constexpr std::size_t scheduleRowTextMax =
-    std::numeric_limits<std::int32_t>::digits10 + 1 + 2 * (2 + amountTextMax) + 1;
 
 // Writes the table's header line.
 void writeScheduleHeader();
-
-// Writes the amount and, before it, the tab and dollar sign that open its column.
-inline char* writeColumnBefore(char* last, double amount)
-{
-  char* const first = writeAmountBefore(last, amount);
-  first[-2] = '\t';
-  first[-1] = '$';
-  return first - 2;
-}
-
-// Puts one row, line end included, so that it ends just before last, whose
-// scheduleRowTextMax characters before it must be writable; returns the row's first character.
-// Inline with its parts, so that a row is built in one piece of code.
-inline char* formatScheduleRow(char* last, std::int32_t year, double depreciation,
-                               double yearEndValue)
-{
-  char* first = last;
-  *--first = '\n';
-  first = writeColumnBefore(first, yearEndValue);
-  first = writeColumnBefore(first, depreciation);
-  return writeDigitsBefore(first, static_cast<std::uint32_t>(year));
-}
 
 // Writes one row: the year, that year's depreciation and the value at the year's end.
 void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue);

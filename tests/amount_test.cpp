@@ -17,8 +17,7 @@ namespace {
 std::string amountText(double amount)
 {
   char text[amountTextMax];
-  char* const last = text + amountTextMax;
-  return {writeAmountBefore(last, amount), last};
+  return {text, writeAmount(text, amount)};
 }
 
 // What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
