@@ -9,11 +9,14 @@
 
 namespace {
 
+constexpr std::size_t blockSize = std::size_t{1} << 16;
+
 // What the console knows of its input, opened afresh by openConsole.
 struct ConsoleState {
   Source source = readStandardInput;
   // The source's bytes are read a block at a time into here; a terminal gives a line a block.
-  unsigned char block[std::size_t{1} << 16];
+  // One byte more holds the end mark after the bytes read.
+  unsigned char block[blockSize + 1];
   // The source has said that the input is at its end; it is not asked again, as stdio's end
   // of file stays.
   bool sourceEnded = false;
@@ -62,6 +65,7 @@ void openConsole(Source source, Sink sink)
 {
   console.source = source;
   consoleOutput.sink = sink;
+  console.block[0] = inputEndMark;
   consoleInput = InputBlock{console.block, console.block};
   console.sourceEnded = false;
   console.itemsEnded = false;
@@ -103,7 +107,7 @@ namespace {
 std::size_t readBlock(std::size_t offset)
 {
   for (;;) {
-    const SourceRead got = console.source(console.block + offset, sizeof console.block - offset);
+    const SourceRead got = console.source(console.block + offset, blockSize - offset);
     if (got.error == EINTR) {
       continue;  // a signal came before anything was read: the same read again
     }
@@ -115,7 +119,7 @@ std::size_t readBlock(std::size_t offset)
       console.sourceEnded = true;
       return 0;
     }
-    return std::min(got.count, sizeof console.block - offset);
+    return std::min(got.count, blockSize - offset);
   }
 }
 
@@ -161,6 +165,7 @@ bool refillInput()
     }
     // A block that held the mark alone gives nothing: the next is read.
     if (first < count) {
+      console.block[count] = inputEndMark;
       consoleInput = InputBlock{console.block + first, console.block + count};
       return true;
     }
@@ -172,10 +177,17 @@ bool startItem()
   if (consoleFailed()) {
     return false;
   }
-  takeRun(isBlank, [](int) {});
-  if (consoleInput.next != consoleInput.end) {
-    return true;
-  }
+  do {
+    // The mark at the block's end is no blank, so it ends the scan.
+    const unsigned char* next = consoleInput.next;
+    while (isBlank(*next)) {
+      ++next;
+    }
+    consoleInput.next = next;
+    if (next != consoleInput.end) {
+      return true;
+    }
+  } while (refillInput());
   // No character is left: the input has ended, unless a read failed.
   console.itemsEnded = console.sourceEnded;
   return false;

@@ -11,6 +11,10 @@ inline bool isBlank(int character)
 // What peekInput gives when there is no character: the end of input, or a failed read.
 inline constexpr int noInput = -1;
 
+// The byte that always follows the current block, at its end: no digit, sign, point, letter or
+// blank, so that a scan for any of them stops there without a comparison of its own.
+inline constexpr unsigned char inputEndMark = '\0';
+
 // The part of the current block of input that no reader has taken yet.
 struct InputBlock {
   const unsigned char* next = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -203,15 +204,82 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return convertText(text, end, power);
 }
 
-}  // namespace
-
-// An amount is a sign, digits, a point and digits, and an exponent, read as far as they go:
-// what follows is left for the next read, and an item without a digit is no number.
-NumberRead readNumber(double& figure)
+// Reads an item of a sign, at most exactDigitsMax digits and a point, which ends within the
+// block, as most typed figures do: scanned in one pass, which the mark at the block's end
+// stops, and converted by one division of two exact doubles, which is correctly rounded.
+// False, with nothing taken, for any other item, which the general reader then reads from its
+// start.
+bool readShortAmount(double& figure)
 {
-  if (!startItem()) {
-    return NumberRead::noItem;
+  const unsigned char* next = consoleInput.next;
+  const bool negative = *next == '-';
+  if (negative || *next == '+') {
+    ++next;
   }
+  // Past exactDigitsMax digits it may wrap, harmlessly: the item is then left to the general
+  // reader.
+  std::uint64_t digits = 0;
+  const unsigned char* const wholeFirst = next;
+  for (; isDigit(*next); ++next) {
+    digits = digits * 10 + static_cast<unsigned>(*next - '0');
+  }
+  std::ptrdiff_t count = next - wholeFirst;
+  std::ptrdiff_t fractionCount = 0;
+  if (*next == '.') {
+    ++next;
+    const unsigned char* const fractionFirst = next;
+    for (; isDigit(*next); ++next) {
+      digits = digits * 10 + static_cast<unsigned>(*next - '0');
+    }
+    fractionCount = next - fractionFirst;
+    count += fractionCount;
+  }
+  // At the block's end the item may go on in the next block; an e may begin an exponent.
+  if (count == 0 || count > exactDigitsMax || next == consoleInput.end || *next == 'e' ||
+      *next == 'E') {
+    return false;
+  }
+  // Below 10^15, the digits are exact in a double, as is the power of ten.
+  const double value = static_cast<double>(digits) / exactPowersOfTen[fractionCount];
+  figure = negative ? -value : value;
+  consoleInput.next = next;
+  return true;
+}
+
+// The most digits of a term that cannot overflow it.
+constexpr int shortTermDigitsMax = std::numeric_limits<std::int32_t>::digits10;
+
+// Reads an item of a sign and at most shortTermDigitsMax digits, which ends within the block,
+// in one pass. False, with nothing taken, for any other item, which the general reader then
+// reads from its start.
+bool readShortTerm(std::int32_t& figure)
+{
+  const unsigned char* next = consoleInput.next;
+  const bool negative = *next == '-';
+  if (negative || *next == '+') {
+    ++next;
+  }
+  const unsigned char* const first = next;
+  // Past shortTermDigitsMax digits it may wrap, harmlessly: the item is then left to the
+  // general reader.
+  std::uint32_t magnitude = 0;
+  for (; isDigit(*next); ++next) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(*next - '0');
+  }
+  const std::ptrdiff_t count = next - first;
+  if (count == 0 || count > shortTermDigitsMax || next == consoleInput.end) {
+    return false;
+  }
+  figure = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  consoleInput.next = next;
+  return true;
+}
+
+// Reads any amount at the start of an item: a sign, digits, a point and digits, and an
+// exponent, read as far as they go. Out of line, so that a short amount costs no more than its
+// own scan.
+[[gnu::noinline]] NumberRead readLongAmount(double& figure)
+{
   const bool negative = takeSign();
   DecimalDigits digits;
   takeMantissa(digits);
@@ -245,12 +313,10 @@ NumberRead readNumber(double& figure)
   return NumberRead::found;
 }
 
-// A term is a sign and digits, read as far as they go.
-NumberRead readNumber(std::int32_t& figure)
+// Reads any term at the start of an item: a sign and digits, read as far as they go. Out of
+// line, as readLongAmount is.
+[[gnu::noinline]] NumberRead readLongTerm(std::int32_t& figure)
 {
-  if (!startItem()) {
-    return NumberRead::noItem;
-  }
   const bool negative = takeSign();
   std::int64_t magnitude = 0;
   bool any = false;
@@ -272,4 +338,25 @@ NumberRead readNumber(std::int32_t& figure)
   }
   figure = static_cast<std::int32_t>(magnitude);
   return NumberRead::found;
+}
+
+}  // namespace
+
+// An amount is a sign, digits, a point and digits, and an exponent, read as far as they go:
+// what follows is left for the next read, and an item without a digit is no number.
+NumberRead readNumber(double& figure)
+{
+  if (!startItem()) {
+    return NumberRead::noItem;
+  }
+  return readShortAmount(figure) ? NumberRead::found : readLongAmount(figure);
+}
+
+// A term is a sign and digits, read as far as they go.
+NumberRead readNumber(std::int32_t& figure)
+{
+  if (!startItem()) {
+    return NumberRead::noItem;
+  }
+  return readShortTerm(figure) ? NumberRead::found : readLongTerm(figure);
 }

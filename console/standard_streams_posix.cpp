@@ -26,31 +26,16 @@ bool wouldWait(int error)
   return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// After a read that failed: waits and reads again while the failure is only that standard
-// input is not ready. Out of line, so that an ordinary read or write costs no more than
-// the system call.
-[[gnu::noinline]] SourceRead readWhenReady(unsigned char* block, std::size_t size)
+// What a failed read or write of a descriptor comes to. Where the failure is only that it is
+// not ready, once it is: an interruption, as the console then makes the same call again. Out
+// of line and apart from the text, so that an ordinary read or write costs no more than the
+// system call.
+[[gnu::noinline]] int failureOf(int descriptor, short events)
 {
-  while (wouldWait(errno) && waitUntilReady(STDIN_FILENO, POLLIN)) {
-    const ssize_t got = read(STDIN_FILENO, block, size);
-    if (got >= 0) {
-      return {static_cast<std::size_t>(got), 0};
-    }
+  if (wouldWait(errno) && waitUntilReady(descriptor, events)) {
+    return EINTR;
   }
-  return {0, errno};
-}
-
-// After a write that failed: waits and writes again while the failure is only that standard
-// output is not ready.
-[[gnu::noinline]] SinkWrite writeWhenReady(std::string_view text)
-{
-  while (wouldWait(errno) && waitUntilReady(STDOUT_FILENO, POLLOUT)) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written >= 0) {
-      return {static_cast<std::size_t>(written), 0};
-    }
-  }
-  return {0, errno};
+  return errno;
 }
 
 }  // namespace
@@ -66,7 +51,7 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   if (got >= 0) {
     return {static_cast<std::size_t>(got), 0};
   }
-  return readWhenReady(block, size);
+  return {0, failureOf(STDIN_FILENO, POLLIN)};
 }
 
 SinkWrite writeStandardOutput(std::string_view text)
@@ -76,7 +61,7 @@ SinkWrite writeStandardOutput(std::string_view text)
   if (written >= 0) {
     return {static_cast<std::size_t>(written), 0};
   }
-  return writeWhenReady(text);
+  return {0, failureOf(STDOUT_FILENO, POLLOUT)};
 }
 
 bool endsQuietly(int /*writeError*/)

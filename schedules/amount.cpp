@@ -63,8 +63,7 @@ char* writeWideCents(char* first, std::uint64_t cents)
   return first + 2;
 }
 
-}  // namespace
-
+// Writes an amount exactly, whatever its size.
 char* writeExactAmount(char* first, double amount)
 {
   std::uint64_t cents = 0;
@@ -78,4 +77,21 @@ char* writeExactAmount(char* first, double amount)
   return cents <= std::numeric_limits<std::uint32_t>::max()
              ? writeCents(first, static_cast<std::uint32_t>(cents))
              : writeWideCents(first, cents);
+}
+
+}  // namespace
+
+char* writeOtherAmount(char* first, double amount)
+{
+  const double product = std::fabs(amount) * 100.0;
+  std::uint32_t cents = 0;
+  if (!(product < quickCentsLimit) || !roundToCentsQuickly(product, cents)) {
+    return writeExactAmount(first, amount);
+  }
+  // Written without a sign when it rounds to zero: a carried value a hair below zero means
+  // the asset is worth nothing, not a debt of a cent.
+  if (cents != 0 && amount < 0) {
+    *first++ = '-';
+  }
+  return writeCents(first, cents);
 }

@@ -1,6 +1,7 @@
 // Writing a dollar amount in fixed notation with two decimals.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,12 +35,6 @@ inline char* writeLeadingDigits(char* first, std::uint32_t leading)
   return writePair(first, leading);
 }
 
-// The number's digits come from one fixed-point product, number / 10^(2 * pairs) with this
-// many bits after its point: its whole part is the leading one or two digits, and each
-// multiplication of what follows the point by 100 brings the next pair into the whole part.
-// The most that 100 times the fraction leaves room for in 64 bits.
-inline constexpr int digitFractionBits = 57;
-
 inline constexpr std::uint64_t powerOfTen(int exponent)
 {
   std::uint64_t power = 1;
@@ -49,41 +44,44 @@ inline constexpr std::uint64_t powerOfTen(int exponent)
   return power;
 }
 
-// Writes the pairs that follow the point of a fixed-point product with pointBits bits after
-// its point, with a point before the last pair when withPoint is set; returns the end. A step a
-// pair, unrolled. Multiplying by 25 and moving the point two bits to the left multiplies by 100
-// in one instruction less, and exactly: no bit of the fraction is lost.
-template <int pairs, bool withPoint, int pointBits = digitFractionBits>
+// A number's digits come from one fixed-point product, number / 10^(2 * pairs) with 32 bits
+// after its point: its whole part is the leading one or two digits, and each multiplication of
+// the 32 bits after the point by 100 brings the next pair into the whole part. Writes the pairs
+// that follow the leading digits, with a point before the last pair when withPoint is set;
+// returns the end. Unrolled, as a pair is only a multiplication, a shift and a copy.
+template <int pairs, bool withPoint>
 inline char* writeFollowingPairs(char* first, std::uint64_t product)
 {
   if constexpr (pairs > 0) {
-    constexpr std::uint64_t fractionMask = (std::uint64_t{1} << pointBits) - 1;
-    constexpr int nextPointBits = pointBits - 2;
-    product = (product & fractionMask) * 25;
+    product = std::uint64_t{static_cast<std::uint32_t>(product)} * 100;
     if constexpr (withPoint && pairs == 1) {
       *first++ = '.';
     }
-    first = writePair(first, static_cast<std::uint32_t>(product >> nextPointBits));
-    return writeFollowingPairs<pairs - 1, withPoint, nextPointBits>(first, product);
+    first = writePair(first, static_cast<std::uint32_t>(product >> 32));
+    return writeFollowingPairs<pairs - 1, withPoint>(first, product);
   }
   return first;
 }
 
-// Writes a number of 2 * pairs + 1 or 2 * pairs + 2 digits, with a point before the last pair
-// when withPoint is set; returns the end. The product is rounded up, and every pair is right
-// while the excess, grown by 100 at each pair, stays below the gap between the exact fraction
-// and the next whole number: for every number of the range, that is what the assertion checks.
-template <int pairs, bool withPoint>
+// Writes a number of 2 * pairs + 1 or 2 * pairs + 2 digits, at most largest, with a point
+// before the last pair when withPoint is set; returns the end. The product is worked out with
+// extraBits bits more and then rounded up, so that it lies above the exact quotient by less
+// than one unit and a little: every pair is right while that excess, grown by 100 at each
+// pair, stays below the gap between the exact fraction and the next whole number, which is
+// what the second assertion checks for every number of the range.
+template <int pairs, bool withPoint, std::uint64_t largest = powerOfTen(2 * pairs + 2) - 1>
 inline char* writeDigitGroups(char* first, std::uint32_t number)
 {
-  constexpr std::uint64_t one = std::uint64_t{1} << digitFractionBits;
+  constexpr int extraBits = 25;
+  constexpr std::uint64_t one = std::uint64_t{1} << (32 + extraBits);
   constexpr std::uint64_t scale = powerOfTen(2 * pairs);
-  constexpr std::uint64_t factor = one / scale + 1;
-  constexpr std::uint64_t largest =
-      pairs >= 4 ? std::numeric_limits<std::uint32_t>::max() : powerOfTen(2 * pairs + 2) - 1;
-  static_assert(largest * (factor * scale - one) < one, "a pair could come out wrong");
-  const std::uint64_t product = number * factor;
-  first = writeLeadingDigits(first, static_cast<std::uint32_t>(product >> digitFractionBits));
+  constexpr std::uint64_t factor = (one + scale - 1) / scale;
+  static_assert(largest <= std::numeric_limits<std::uint64_t>::max() / factor,
+                "the product could overflow");
+  static_assert(largest * (factor * scale - one) + (scale << extraBits) < one,
+                "a pair could come out wrong");
+  const std::uint64_t product = ((number * factor) >> extraBits) + 1;
+  first = writeLeadingDigits(first, static_cast<std::uint32_t>(product >> 32));
   return writeFollowingPairs<pairs, withPoint>(first, product);
 }
 
@@ -103,7 +101,12 @@ inline char* writeDigits(char* first, std::uint32_t number)
   if (number < 100000000) {
     return writeDigitGroups<3, false>(first, number);
   }
-  return writeDigitGroups<4, false>(first, number);
+  if (number < 1000000000) {
+    return writeDigitGroups<4, false, 999999999>(first, number);
+  }
+  // Ten digits: the first eight, then the last pair.
+  const std::uint32_t high = number / 100;
+  return writePair(writeDigitGroups<3, false>(first, high), number - high * 100);
 }
 
 // Writes whole cents as dollars, a point and two decimals; returns the end. The cents' own
@@ -124,37 +127,41 @@ inline char* writeCents(char* first, std::uint32_t cents)
   if (cents < 100000000) {
     return writeDigitGroups<3, true>(first, cents);
   }
-  return writeDigitGroups<4, true>(first, cents);
+  if (cents < 1000000000) {
+    return writeDigitGroups<4, true, 999999999>(first, cents);
+  }
+  // Ten digits: eight digits of dollars, then the point and the cents.
+  const std::uint32_t dollars = cents / 100;
+  first = writeDigitGroups<3, false>(first, dollars);
+  *first = '.';
+  return writePair(first + 1, cents - dollars * 100);
 }
 
-// Writes a finite amount exactly, whatever its size: the path for the amounts that
-// writeAmount cannot settle quickly.
-char* writeExactAmount(char* first, double amount);
+// Writes a finite amount that writeAmount does not settle at once: a negative one, or one too
+// large for the quick path or on a half cent, which is written exactly. Out of line, as a
+// table's amounts are seldom either.
+char* writeOtherAmount(char* first, double amount);
 
 // The quick path's limit: a cent short of 2^32 cents, so that rounding up still fits 32 bits.
 inline constexpr double quickCentsLimit = 0x1p32 - 1;
 
-// The magnitude of an amount rounded to whole cents, ties to even, when double arithmetic
-// settles it beyond doubt: the usual case, in a few instructions. False for a product too
-// large, or one that lands on a half cent, which the exact path decides.
-inline bool roundToCentsQuickly(double amount, std::uint32_t& cents)
+// The cents of an amount of product / 100 dollars, product from 0 to below the limit, rounded
+// ties to even, when double arithmetic settles them beyond doubt: the usual case, in a few
+// instructions. False for a product that lands on a half cent, which the exact path decides.
+inline bool roundToCentsQuickly(double product, std::uint32_t& cents)
 {
-  const double product = std::fabs(amount) * 100.0;
-  if (!(product < quickCentsLimit)) {
-    return false;
-  }
   // Below the limit the conversion is exact, the difference is the product's fraction, and
   // every half cent is a double. Rounding the product is monotonic, so it cannot carry the
   // exact value from one side of a half cent to the other: a product below the half cent
   // comes from a value below it, one above from a value above it.
-  const auto whole = static_cast<std::uint32_t>(product);
+  const auto whole = static_cast<std::int64_t>(product);
   const double fraction = product - static_cast<double>(whole);
   if (fraction < 0.5) {
-    cents = whole;
+    cents = static_cast<std::uint32_t>(whole);
     return true;
   }
   if (fraction > 0.5) {
-    cents = whole + 1;
+    cents = static_cast<std::uint32_t>(whole + 1);
     return true;
   }
   return false;
@@ -163,16 +170,15 @@ inline bool roundToCentsQuickly(double amount, std::uint32_t& cents)
 // Writes a finite amount as printf's "%.2f" does, except that an amount which rounds to
 // zero is written 0.00 without a sign. The amountTextMax characters from first on must be
 // writable; returns the end. Inline, as a row's two amounts are most of its cost.
-inline char* writeAmount(char* first, double amount)
+[[gnu::always_inline]] inline char* writeAmount(char* first, double amount)
 {
+  const double product = amount * 100.0;
   std::uint32_t cents = 0;
-  if (!roundToCentsQuickly(amount, cents)) {
-    return writeExactAmount(first, amount);
+  // Compared as bits, a product from +0 up to the limit is below the limit's own bits, and
+  // one with its sign bit set is above them: one comparison for both bounds.
+  if (std::bit_cast<std::uint64_t>(product) < std::bit_cast<std::uint64_t>(quickCentsLimit) &&
+      roundToCentsQuickly(product, cents)) {
+    return writeCents(first, cents);
   }
-  // Written without a sign when it rounds to zero: a carried value a hair below zero means
-  // the asset is worth nothing, not a debt of a cent.
-  if (amount < 0 && cents != 0) {
-    *first++ = '-';
-  }
-  return writeCents(first, cents);
+  return writeOtherAmount(first, amount);
 }

@@ -47,7 +47,7 @@ bool countYearUp(char* first, std::size_t length)
 }
 
 // Writes a column: the tab and dollar sign that open it, then the amount; returns the end.
-char* writeColumn(char* first, double amount)
+[[gnu::noinline]] char* writeColumn(char* first, double amount)
 {
   first[0] = '\t';
   first[1] = '$';
