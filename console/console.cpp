@@ -20,8 +20,6 @@ struct ConsoleState {
   // The source has said that the input is at its end; it is not asked again, as stdio's end
   // of file stays.
   bool sourceEnded = false;
-  // A read wanted another item and the input had none left.
-  bool itemsEnded = false;
   // Nothing has been read yet: the input may begin with a byte-order mark.
   bool atStart = true;
 };
@@ -35,7 +33,7 @@ ConsoleState console;
 
 }  // namespace
 
-ConsoleOutput consoleOutput{writeStandardOutput};
+ConsoleStatus consoleStatus{writeStandardOutput};
 
 void writeRest(std::string_view text, SinkWrite wrote)
 {
@@ -43,16 +41,16 @@ void writeRest(std::string_view text, SinkWrite wrote)
     if (wrote.error == EINTR) {
       // A signal came before anything was written: the same write again.
     } else if (wrote.error != 0) {
-      consoleOutput.writeError = wrote.error;
+      consoleStatus.writeError = wrote.error;
       return;
     } else if (wrote.taken == 0) {
       // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
-      consoleOutput.writeError = ENOSPC;
+      consoleStatus.writeError = ENOSPC;
       return;
     } else {
       text.remove_prefix(wrote.taken);
     }
-    wrote = consoleOutput.sink(text);
+    wrote = consoleStatus.sink(text);
     if (wrote.taken >= text.size()) {
       return;
     }
@@ -64,14 +62,14 @@ InputBlock consoleInput;
 void openConsole(Source source, Sink sink)
 {
   console.source = source;
-  consoleOutput.sink = sink;
+  consoleStatus.sink = sink;
   console.block[0] = inputEndMark;
   consoleInput = InputBlock{console.block, console.block};
   console.sourceEnded = false;
-  console.itemsEnded = false;
+  consoleStatus.itemsEnded = false;
   console.atStart = true;
-  consoleOutput.readError = 0;
-  consoleOutput.writeError = 0;
+  consoleStatus.readError = 0;
+  consoleStatus.writeError = 0;
 }
 
 void openStandardConsole()
@@ -80,24 +78,14 @@ void openStandardConsole()
   openConsole(readStandardInput, writeStandardOutput);
 }
 
-bool inputEnded()
-{
-  return console.itemsEnded;
-}
-
 int consoleReadError()
 {
-  return consoleOutput.readError;
+  return consoleStatus.readError;
 }
 
 int consoleWriteError()
 {
-  return consoleOutput.writeError;
-}
-
-bool dialogueOver()
-{
-  return inputEnded() || consoleFailed();
+  return consoleStatus.writeError;
 }
 
 namespace {
@@ -112,7 +100,7 @@ std::size_t readBlock(std::size_t offset)
       continue;  // a signal came before anything was read: the same read again
     }
     if (got.error != 0) {
-      consoleOutput.readError = got.error;
+      consoleStatus.readError = got.error;
       return 0;
     }
     if (got.count == 0) {
@@ -151,7 +139,7 @@ std::size_t byteOrderMarkLength(std::size_t& count)
 bool refillInput()
 {
   for (;;) {
-    if (console.sourceEnded || consoleOutput.readError != 0) {
+    if (console.sourceEnded || consoleStatus.readError != 0) {
       return false;
     }
     std::size_t count = readBlock(0);
@@ -172,24 +160,16 @@ bool refillInput()
   }
 }
 
-bool startItem()
+bool startItemInNextBlock()
 {
-  if (consoleFailed()) {
-    return false;
-  }
-  do {
-    // The mark at the block's end is no blank, so it ends the scan.
-    const unsigned char* next = consoleInput.next;
-    while (isBlank(*next)) {
-      ++next;
-    }
-    consoleInput.next = next;
-    if (next != consoleInput.end) {
+  while (refillInput()) {
+    skipBlanks();
+    if (consoleInput.next != consoleInput.end) {
       return true;
     }
-  } while (refillInput());
+  }
   // No character is left: the input has ended, unless a read failed.
-  console.itemsEnded = console.sourceEnded;
+  consoleStatus.itemsEnded = console.sourceEnded;
   return false;
 }
 

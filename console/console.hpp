@@ -30,36 +30,44 @@ void openConsole(Source source, Sink sink);
 // Opens the console on standard input and output, made ready to pass bytes unchanged.
 void openStandardConsole();
 
-// True once a read has wanted another item and found the input at its end.
-bool inputEnded();
-
 // The errno value of the failed read, or 0 while no read has failed.
 int consoleReadError();
 
 // The errno value of the failed write, or 0 while no write has failed.
 int consoleWriteError();
 
-// The console's sink and the failures after which nothing more is written: what a writer needs
-// at hand, so that a line costs one call of the sink, and a loop asks after a failure without
-// a call of its own.
-struct ConsoleOutput {
+// The console's sink, the failures after which nothing more is read or written, and the end of
+// the items: what a writer and the dialogue's loops need at hand, so that a line costs one call
+// of the sink, and a loop asks whether the dialogue is over without a call of its own.
+struct ConsoleStatus {
   Sink sink = nullptr;
   int readError = 0;
   int writeError = 0;
+  // A read wanted another item and the input had none left.
+  bool itemsEnded = false;
 };
 
-// The console's one output, which only the console changes.
-extern ConsoleOutput consoleOutput;
+// The console's one status, which only the console changes.
+extern ConsoleStatus consoleStatus;
 
 // True once a read or a write has failed. Nothing is read or written after that, so that the
 // first failure is the one reported and at most one of the two errors is set.
 inline bool consoleFailed()
 {
-  return consoleOutput.readError != 0 || consoleOutput.writeError != 0;
+  return consoleStatus.readError != 0 || consoleStatus.writeError != 0;
+}
+
+// True once a read has wanted another item and found the input at its end.
+inline bool inputEnded()
+{
+  return consoleStatus.itemsEnded;
 }
 
 // True once the dialogue can go no further: the input has ended, or a read or a write failed.
-bool dialogueOver();
+inline bool dialogueOver()
+{
+  return inputEnded() || consoleFailed();
+}
 
 // Writes what the sink's first write left, until all is taken or a write fails.
 void writeRest(std::string_view text, SinkWrite wrote);
@@ -71,7 +79,7 @@ inline void writeText(std::string_view text)
   if (consoleFailed()) {
     return;
   }
-  const SinkWrite wrote = consoleOutput.sink(text);
+  const SinkWrite wrote = consoleStatus.sink(text);
   if (wrote.taken < text.size()) {
     writeRest(text, wrote);
   }

@@ -1,11 +1,14 @@
 // The console's input, for the readers of its items: characters taken where they lie.
 #pragma once
 
+#include "console/console.hpp"
+
 // The blanks of the "C" locale, the same whatever locale the program runs in: what separates
 // the input's items.
 inline bool isBlank(int character)
 {
-  return character == ' ' || (character >= '\t' && character <= '\r');
+  // Asked first whether it could be one at all, as most characters come after the space.
+  return character <= ' ' && (character == ' ' || (character >= '\t' && character <= '\r'));
 }
 
 // What peekInput gives when there is no character: the end of input, or a failed read.
@@ -65,9 +68,31 @@ void takeRun(IsPart isPart, Take take)
   } while (refillInput());
 }
 
+// Takes the blanks from here on in the block; the mark at its end is no blank, so it ends the
+// scan.
+inline void skipBlanks()
+{
+  const unsigned char* next = consoleInput.next;
+  while (isBlank(*next)) {
+    ++next;
+  }
+  consoleInput.next = next;
+}
+
+// Reads on from the block's end, skipping white space up to the next item; false when there is
+// none: the input ended, or a read failed.
+bool startItemInNextBlock();
+
 // Skips white space up to the next item; false when there is none: the input ended, or a read
-// or a write failed.
-bool startItem();
+// or a write failed. Inline, as the usual item starts after a blank or two in the same block.
+inline bool startItem()
+{
+  if (consoleFailed()) {
+    return false;
+  }
+  skipBlanks();
+  return consoleInput.next != consoleInput.end || startItemInNextBlock();
+}
 
 // Drops what is left of an item that could not be read, up to the next white space.
 void discardItem();

@@ -204,6 +204,21 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return convertText(text, end, power);
 }
 
+// Takes the digits from next on, adding each to number, up to the first byte that is none,
+// which the mark at the block's end is. Past nineteen digits number wraps, harmlessly for
+// the readers below, which leave so long an item to the general reader.
+void takeDigits(const unsigned char*& next, std::uint64_t& number)
+{
+  for (;;) {
+    const std::uint64_t digit = std::uint64_t{*next} - '0';
+    if (digit > 9) {
+      return;
+    }
+    number = number * 10 + digit;
+    ++next;
+  }
+}
+
 // Reads an item of a sign, at most exactDigitsMax digits and a point, which ends within the
 // block, as most typed figures do: scanned in one pass, which the mark at the block's end
 // stops, and converted by one division of two exact doubles, which is correctly rounded.
@@ -216,21 +231,15 @@ bool readShortAmount(double& figure)
   if (negative || *next == '+') {
     ++next;
   }
-  // Past exactDigitsMax digits it may wrap, harmlessly: the item is then left to the general
-  // reader.
   std::uint64_t digits = 0;
   const unsigned char* const wholeFirst = next;
-  for (; isDigit(*next); ++next) {
-    digits = digits * 10 + static_cast<unsigned>(*next - '0');
-  }
+  takeDigits(next, digits);
   std::ptrdiff_t count = next - wholeFirst;
   std::ptrdiff_t fractionCount = 0;
   if (*next == '.') {
     ++next;
     const unsigned char* const fractionFirst = next;
-    for (; isDigit(*next); ++next) {
-      digits = digits * 10 + static_cast<unsigned>(*next - '0');
-    }
+    takeDigits(next, digits);
     fractionCount = next - fractionFirst;
     count += fractionCount;
   }
@@ -260,17 +269,14 @@ bool readShortTerm(std::int32_t& figure)
     ++next;
   }
   const unsigned char* const first = next;
-  // Past shortTermDigitsMax digits it may wrap, harmlessly: the item is then left to the
-  // general reader.
-  std::uint32_t magnitude = 0;
-  for (; isDigit(*next); ++next) {
-    magnitude = magnitude * 10 + static_cast<unsigned>(*next - '0');
-  }
+  std::uint64_t magnitude = 0;
+  takeDigits(next, magnitude);
   const std::ptrdiff_t count = next - first;
   if (count == 0 || count > shortTermDigitsMax || next == consoleInput.end) {
     return false;
   }
-  figure = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  const auto term = static_cast<std::int32_t>(magnitude);
+  figure = negative ? -term : term;
   consoleInput.next = next;
   return true;
 }

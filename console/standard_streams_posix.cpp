@@ -38,6 +38,16 @@ bool wouldWait(int error)
   return errno;
 }
 
+[[gnu::noinline]] SourceRead failedRead()
+{
+  return {0, failureOf(STDIN_FILENO, POLLIN)};
+}
+
+[[gnu::noinline]] SinkWrite failedWrite()
+{
+  return {0, failureOf(STDOUT_FILENO, POLLOUT)};
+}
+
 }  // namespace
 
 void prepareStandardStreams()
@@ -51,7 +61,7 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   if (got >= 0) {
     return {static_cast<std::size_t>(got), 0};
   }
-  return {0, failureOf(STDIN_FILENO, POLLIN)};
+  return failedRead();
 }
 
 SinkWrite writeStandardOutput(std::string_view text)
@@ -61,7 +71,7 @@ SinkWrite writeStandardOutput(std::string_view text)
   if (written >= 0) {
     return {static_cast<std::size_t>(written), 0};
   }
-  return {0, failureOf(STDOUT_FILENO, POLLOUT)};
+  return failedWrite();
 }
 
 bool endsQuietly(int /*writeError*/)

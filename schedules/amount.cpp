@@ -85,7 +85,7 @@ char* writeOtherAmount(char* first, double amount)
 {
   const double product = std::fabs(amount) * 100.0;
   std::uint32_t cents = 0;
-  if (!(product < quickCentsLimit) || !roundToCentsQuickly(product, cents)) {
+  if (!(product < quickCentsLimit) || !roundProductToCentsQuickly(product, cents)) {
     return writeExactAmount(first, amount);
   }
   // Written without a sign when it rounds to zero: a carried value a hair below zero means

@@ -111,7 +111,7 @@ inline char* writeDigits(char* first, std::uint32_t number)
 
 // Writes whole cents as dollars, a point and two decimals; returns the end. The cents' own
 // digits are written, with the point put before their last pair.
-inline char* writeCents(char* first, std::uint32_t cents)
+[[gnu::always_inline]] inline char* writeCents(char* first, std::uint32_t cents)
 {
   if (cents < 1000000) {
     if (cents < 100) {
@@ -148,23 +148,33 @@ inline constexpr double quickCentsLimit = 0x1p32 - 1;
 // The cents of an amount of product / 100 dollars, product from 0 to below the limit, rounded
 // ties to even, when double arithmetic settles them beyond doubt: the usual case, in a few
 // instructions. False for a product that lands on a half cent, which the exact path decides.
-inline bool roundToCentsQuickly(double product, std::uint32_t& cents)
+inline bool roundProductToCentsQuickly(double product, std::uint32_t& cents)
 {
-  // Below the limit the conversion is exact, the difference is the product's fraction, and
-  // every half cent is a double. Rounding the product is monotonic, so it cannot carry the
-  // exact value from one side of a half cent to the other: a product below the half cent
-  // comes from a value below it, one above from a value above it.
-  const auto whole = static_cast<std::int64_t>(product);
-  const double fraction = product - static_cast<double>(whole);
-  if (fraction < 0.5) {
-    cents = static_cast<std::uint32_t>(whole);
-    return true;
+  // Below the limit every half cent is a double, and rounding the product is monotonic, so it
+  // cannot carry the exact value from one side of a half cent to the other: a product below
+  // the half cent comes from a value below it, one above from a value above it. Half a cent
+  // more, rounded, lies beyond the next whole cent only where the exact sum does, and can only
+  // come to it by landing on it; so unless it is a whole number, its whole part is the cents.
+  // A whole number comes of a product on the half cent, or one so close below it that the sum
+  // rounded up: both are left to the exact path.
+  const double raised = product + 0.5;
+  const auto whole = static_cast<std::int64_t>(raised);
+  if (static_cast<double>(whole) == raised) {
+    return false;
   }
-  if (fraction > 0.5) {
-    cents = static_cast<std::uint32_t>(whole + 1);
-    return true;
-  }
-  return false;
+  cents = static_cast<std::uint32_t>(whole);
+  return true;
+}
+
+// The cents of an amount from +0 to below the quick path's limit, rounded ties to even, when
+// double arithmetic settles them beyond doubt; false for any other amount.
+inline bool roundToCentsQuickly(double amount, std::uint32_t& cents)
+{
+  const double product = amount * 100.0;
+  // Compared as bits, a product from +0 up to the limit is below the limit's own bits, and
+  // one with its sign bit set is above them: one comparison for both bounds.
+  return std::bit_cast<std::uint64_t>(product) < std::bit_cast<std::uint64_t>(quickCentsLimit) &&
+         roundProductToCentsQuickly(product, cents);
 }
 
 // Writes a finite amount as printf's "%.2f" does, except that an amount which rounds to
@@ -172,12 +182,8 @@ inline bool roundToCentsQuickly(double product, std::uint32_t& cents)
 // writable; returns the end. Inline, as a row's two amounts are most of its cost.
 [[gnu::always_inline]] inline char* writeAmount(char* first, double amount)
 {
-  const double product = amount * 100.0;
   std::uint32_t cents = 0;
-  // Compared as bits, a product from +0 up to the limit is below the limit's own bits, and
-  // one with its sign bit set is above them: one comparison for both bounds.
-  if (std::bit_cast<std::uint64_t>(product) < std::bit_cast<std::uint64_t>(quickCentsLimit) &&
-      roundToCentsQuickly(product, cents)) {
+  if (roundToCentsQuickly(amount, cents)) {
     return writeCents(first, cents);
   }
   return writeOtherAmount(first, amount);

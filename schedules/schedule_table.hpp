@@ -9,7 +9,10 @@
 #include "console/double_arithmetic.hpp"
 
 // Writes the table's header line.
-void writeScheduleHeader();
+inline void writeScheduleHeader()
+{
+  writeText("Year\tDepreciation\tYear-end Value\n");
+}
 
 // Writes one row: the year, that year's depreciation and the value at the year's end.
 void writeScheduleRow(std::int32_t year, double depreciation, double yearEndValue);
