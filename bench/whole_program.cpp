@@ -2,10 +2,10 @@
 //
 // Usage: whole_program DEPRECIATION PLAIN FLOOR STATIC ONE_LINE STATIC_ONE_LINE [ROUNDS]
 //        whole_program --write-inputs FOLDER   (the workloads' inputs, for callgrind)
-// Two workloads: two long tables, and many short schedules. Each round runs the three programs
-// in turn on one workload (its input a file under TMPDIR) with output to /dev/null; the report
-// gives the median times, the median of each round's ratios and the peak memory of depreciation.
-// A third workload is one asset a run, as a script runs the program once for each asset: the
+// Three workloads: two long tables, many short schedules, and two long tables of seven-digit
+// year-end values. Each round runs the three programs in turn on one workload (its input a file
+// under TMPDIR) with output to /dev/null; the report gives the median times, the median of each
+// round's ratios and the peak memory of depreciation. A fourth workload is one asset a run, as a script runs the program once for each asset: the
 // installed and the static program against C programs that write one line, linked the same two
 // ways, and against the straightforward program.
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -70,12 +71,17 @@ double median(std::vector<double> values)
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Two long tables: a straight-line and a sum-of-digits schedule of the given term.
-std::string longTables(int term)
+// Two long tables: a straight-line and a sum-of-digits schedule of the given term, by default
+// of a price of 600 and a salvage value of 60.
+std::string longTables(int term, const std::string& figures = "600 60")
 {
-  const std::string years = std::to_string(term);
-  return "a 600 60 " + years + "\nb 600 60 " + years + "\nc\n";
+  const std::string asset = figures + " " + std::to_string(term);
+  return "a " + asset + "\nb " + asset + "\nc\n";
 }
+
+// The figures of long tables whose year-end values have seven digits before the point in every
+// row, from 9,999,991.00 down to 1,000,000.00.
+constexpr const char* sevenDigitFigures = "10000000 1000000";
 
 // Many short schedules, each with a random method letter, price, salvage value and term of 1 to
 // 5 years, from a fixed seed; counts the flushed writes that depreciation makes for them.
@@ -199,6 +205,8 @@ int writeInputs(const std::string& folder)
 {
   long writes = 0;
   std::ofstream(folder + "/depreciation-bench-long") << longTables(rowsPerMethod);
+  std::ofstream(folder + "/depreciation-bench-seven-digit")
+      << longTables(rowsPerMethod, sevenDigitFigures);
   std::ofstream(folder + "/depreciation-bench-short") << shortSchedules(writes);
   return EXIT_SUCCESS;
 }
@@ -226,6 +234,8 @@ int main(int argc, char** argv)
   // The inputs live under TMPDIR while the benchmark runs, and go with it.
   const TemporaryFile shortInput("bench-short", shortSchedules(writes));
   const TemporaryFile longInput("bench-long", longTables(rowsPerMethod));
+  const TemporaryFile sevenDigitInput("bench-seven-digit",
+                                      longTables(rowsPerMethod, sevenDigitFigures));
   const struct {
     std::string name;
     std::string input;
@@ -239,9 +249,12 @@ int main(int argc, char** argv)
       {std::to_string(shortScheduleCount) + " short schedules (" + std::to_string(writes) +
            " flushed writes)",
        shortInput.path(), writes, 0.45, 1.10},
+      {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
+           " sum-of-digits rows of seven-digit year-end values",
+       sevenDigitInput.path(), 2L * rowsPerMethod, 0.30, 1.10},
   };
-  long peaks[2] = {0, 0};
-  for (std::size_t workload = 0; workload < 2; ++workload) {
+  long peaks[std::size(workloads)] = {};
+  for (std::size_t workload = 0; workload < std::size(workloads); ++workload) {
     const auto& measured = workloads[workload];
     const std::vector<std::string> floor{argv[3], std::to_string(measured.floorWrites)};
     if (!compare(measured.name.c_str(), measured.input, ours, plain, floor, rounds,

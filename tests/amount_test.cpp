@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/dialogue_cases.hpp"
 
@@ -57,6 +58,50 @@ TEST(Amount, WritesTwoDecimals)
     SCOPED_TRACE(row.name);
     EXPECT_EQ(amountText(row.amount), row.expected);
   }
+}
+
+// The numbers on both sides of every count of digits, the ends of 32 bits, and random ones.
+std::vector<std::uint32_t> numbersOfEveryLength()
+{
+  std::vector<std::uint32_t> numbers;
+  for (std::uint64_t power = 1; power <= 10000000000; power *= 10) {
+    for (std::uint64_t number = power > 3 ? power - 3 : 0; number <= power + 3; ++number) {
+      if (number <= std::numeric_limits<std::uint32_t>::max()) {
+        numbers.push_back(static_cast<std::uint32_t>(number));
+      }
+    }
+  }
+  for (std::uint32_t number = std::numeric_limits<std::uint32_t>::max() - 3; number != 0;
+       ++number) {
+    numbers.push_back(number);
+  }
+  // A fixed seed, so that a failure can be run again.
+  std::mt19937 random(20261225);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+  for (int draw = 0; draw < 1000000; ++draw) {
+    // Each count of digits as often as any other, from one digit to ten.
+    const auto number = static_cast<std::uint32_t>(random());
+    numbers.push_back(number >> (random() % 32));
+  }
+  return numbers;
+}
+
+// Each count of digits takes its own path of the writer, whose pairs come from one product.
+TEST(Amount, DigitsAndCentsOfEveryLength)
+{
+  int mismatches = 0;
+  for (const std::uint32_t number : numbersOfEveryLength()) {
+    char text[16];
+    const std::string digits(text, writeDigits(text, number));
+    char expected[32];
+    (void)std::snprintf(expected, sizeof expected, "%lu.%02lu",
+                        static_cast<unsigned long>(number / 100),
+                        static_cast<unsigned long>(number % 100));
+    const std::string cents(text, writeCents(text, number));
+    if ((digits != std::to_string(number) || cents != expected) && ++mismatches <= 10) {
+      ADD_FAILURE() << number << " written as " << digits << " and, as cents, " << cents;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Amount, LongestAmountFillsTheBuffer)
