@@ -67,7 +67,7 @@ std::vector<Row> carriedRows(std::int32_t firstYear, std::int32_t count, double 
   return rows;
 }
 
-std::vector<Row> joined(std::vector<std::vector<Row>> parts)
+std::vector<Row> joined(const std::vector<std::vector<Row>>& parts)
 {
   std::vector<Row> rows;
   for (const auto& part : parts) {
