@@ -5,9 +5,10 @@
 // Three workloads: two long tables, many short schedules, and two long tables of seven-digit
 // year-end values. Each round runs the three programs in turn on one workload (its input a file
 // under TMPDIR) with output to /dev/null; the report gives the median times, the median of each
-// round's ratios and the peak memory of depreciation. A fourth workload is one asset a run, as a script runs the program once for each asset: the
-// installed and the static program against C programs that write one line, linked the same two
-// ways, and against the straightforward program.
+// round's ratios and the peak memory of depreciation. A fourth workload is one asset a run, as
+// a script runs the program once for each asset: the installed and the static program against C
+// programs that write one line, linked the same two ways, and against the straightforward
+// program.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
