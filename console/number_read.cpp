@@ -248,8 +248,10 @@ bool readShortAmount(double& figure)
       *next == 'E') {
     return false;
   }
-  // Below 10^15, the digits are exact in a double, as is the power of ten.
-  const double value = static_cast<double>(digits) / exactPowersOfTen[fractionCount];
+  // Below 10^15, the digits are exact in a double, as is the power of ten; as a signed number,
+  // they convert in one step.
+  const double value =
+      static_cast<double>(static_cast<std::int64_t>(digits)) / exactPowersOfTen[fractionCount];
   figure = negative ? -value : value;
   consoleInput.next = next;
   return true;

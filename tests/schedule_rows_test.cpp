@@ -60,9 +60,10 @@ std::vector<Row> carriedRows(std::int32_t firstYear, std::int32_t count, double 
                              double depreciation)
 {
   std::vector<Row> rows;
-  for (std::int32_t year = firstYear; year < firstYear + count; ++year) {
+  // Counted from the first, so that a table that ends at the largest year does not overflow.
+  for (std::int32_t made = 0; made < count; ++made) {
     value -= depreciation;
-    rows.push_back({year, depreciation, value});
+    rows.push_back({firstYear + made, depreciation, value});
   }
   return rows;
 }
