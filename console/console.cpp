@@ -35,8 +35,9 @@ ConsoleState console;
 
 ConsoleStatus consoleStatus{writeStandardOutput};
 
-void writeRest(std::string_view text, SinkWrite wrote)
+void writeRest(std::string_view text, std::size_t taken, int error)
 {
+  SinkWrite wrote{taken, error};
   for (;;) {
     if (wrote.error == EINTR) {
       // A signal came before anything was written: the same write again.

@@ -4,24 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-// What one read from a source gave: count bytes, or the errno value of a failure. No bytes and
-// no error is the end of input.
-struct SourceRead {
-  std::size_t count = 0;
-  int error = 0;
-};
-
-// Reads what the input has ready, at least one byte and at most size, into block.
-using Source = SourceRead (*)(unsigned char* block, std::size_t size);
-
-// What one write to a sink did: it took the first taken bytes, or failed with an errno value.
-struct SinkWrite {
-  std::size_t taken = 0;
-  int error = 0;
-};
-
-// Hands text to the output; the console calls it again with whatever was not taken.
-using Sink = SinkWrite (*)(std::string_view text);
+#include "console/console_streams.hpp"
+#include "console/standard_streams.hpp"
 
 // Makes every later read use source and every write use sink, with the console opened afresh:
 // nothing read, nothing failed.
@@ -69,8 +53,19 @@ inline bool dialogueOver()
   return inputEnded() || consoleFailed();
 }
 
-// Writes what the sink's first write left, until all is taken or a write fails.
-void writeRest(std::string_view text, SinkWrite wrote);
+// Writes what the sink's first write left, until all is taken or a write fails: taken bytes
+// were taken, or the write failed with error. Apart, so that no write's result need be kept
+// whole on the usual way.
+void writeRest(std::string_view text, std::size_t taken, int error);
+
+// Hands the text to the sink, and what the first write left to writeRest.
+inline void writeTo(Sink sink, std::string_view text)
+{
+  const SinkWrite wrote = sink(text);
+  if (wrote.taken < text.size()) {
+    writeRest(text, wrote.taken, wrote.error);
+  }
+}
 
 // Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
 // sink at once. Inline, so that the usual line, taken whole by one write, costs the sink's call.
@@ -79,9 +74,15 @@ inline void writeText(std::string_view text)
   if (consoleFailed()) {
     return;
   }
-  const SinkWrite wrote = consoleStatus.sink(text);
+  // Standard output's sink is called where it stands, inline where the system allows; any other
+  // sink, a test's or the fuzzer's, through the pointer: the same sink either way.
+  if (consoleStatus.sink != writeStandardOutput) {
+    writeTo(consoleStatus.sink, text);
+    return;
+  }
+  const SinkWrite wrote = writeStandardOutput(text);
   if (wrote.taken < text.size()) {
-    writeRest(text, wrote);
+    writeRest(text, wrote.taken, wrote.error);
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <string_view>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
-#include "console/console.hpp"
+#include "console/console_streams.hpp"
 
 // Prepares standard input and output for the console, with nothing kept from earlier reads and
 // writes: on Windows, bytes pass unchanged, and no Ctrl+Z or owed line feed is remembered.
@@ -15,8 +18,25 @@ void prepareStandardStreams();
 // (which fits an unsigned int).
 SourceRead readStandardInput(unsigned char* block, std::size_t size);
 
+#if defined(_WIN32)
 // The console's sink on standard output: one write of as much of the text as it takes.
 SinkWrite writeStandardOutput(std::string_view text);
+#else
+// What a failed write of standard output comes to, out of line: the text is not needed for it.
+SinkWrite failedStandardOutputWrite();
+
+// The console's sink on standard output: write(2) itself, once, of as much of the text as it
+// takes. Inline, so that no return of the program's own comes between the system call and the
+// next line's work: after a system call, the first returns cost a row more than its figures.
+inline SinkWrite writeStandardOutput(std::string_view text)
+{
+  const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+  if (written >= 0) {
+    return {static_cast<std::size_t>(written), 0};
+  }
+  return failedStandardOutputWrite();
+}
+#endif
 
 // True where a failed write of standard output ends the program without a message: where the
 // reader of the output has gone on a system that has no SIGPIPE to end the program.

@@ -43,12 +43,12 @@ bool wouldWait(int error)
   return {0, failureOf(STDIN_FILENO, POLLIN)};
 }
 
-[[gnu::noinline]] SinkWrite failedWrite()
+}  // namespace
+
+SinkWrite failedStandardOutputWrite()
 {
   return {0, failureOf(STDOUT_FILENO, POLLOUT)};
 }
-
-}  // namespace
 
 void prepareStandardStreams()
 {
@@ -62,16 +62,6 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
     return {static_cast<std::size_t>(got), 0};
   }
   return failedRead();
-}
-
-SinkWrite writeStandardOutput(std::string_view text)
-{
-  // write(2) itself, without a stream buffer between: a line costs one system call.
-  const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-  if (written >= 0) {
-    return {static_cast<std::size_t>(written), 0};
-  }
-  return failedWrite();
 }
 
 bool endsQuietly(int /*writeError*/)
