@@ -76,13 +76,10 @@ inline void writeText(std::string_view text)
   }
   // Standard output's sink is called where it stands, inline where the system allows; any other
   // sink, a test's or the fuzzer's, through the pointer: the same sink either way.
-  if (consoleStatus.sink != writeStandardOutput) {
+  if (consoleStatus.sink == writeStandardOutput) {
+    writeTo(writeStandardOutput, text);
+  } else {
     writeTo(consoleStatus.sink, text);
-    return;
-  }
-  const SinkWrite wrote = writeStandardOutput(text);
-  if (wrote.taken < text.size()) {
-    writeRest(text, wrote.taken, wrote.error);
   }
 }
 

@@ -204,6 +204,16 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return convertText(text, end, power);
 }
 
+// Steps over a plus or minus sign at next, if one is there; true for a minus.
+bool skipSign(const unsigned char*& next)
+{
+  const bool negative = *next == '-';
+  if (negative || *next == '+') {
+    ++next;
+  }
+  return negative;
+}
+
 // Takes the digits from next on, adding each to number, up to the first byte that is none,
 // which the mark at the block's end is. Past nineteen digits number wraps, harmlessly for
 // the readers below, which leave so long an item to the general reader.
@@ -227,10 +237,7 @@ void takeDigits(const unsigned char*& next, std::uint64_t& number)
 bool readShortAmount(double& figure)
 {
   const unsigned char* next = consoleInput.next;
-  const bool negative = *next == '-';
-  if (negative || *next == '+') {
-    ++next;
-  }
+  const bool negative = skipSign(next);
   std::uint64_t digits = 0;
   const unsigned char* const wholeFirst = next;
   takeDigits(next, digits);
@@ -266,10 +273,7 @@ constexpr int shortTermDigitsMax = std::numeric_limits<std::int32_t>::digits10;
 bool readShortTerm(std::int32_t& figure)
 {
   const unsigned char* next = consoleInput.next;
-  const bool negative = *next == '-';
-  if (negative || *next == '+') {
-    ++next;
-  }
+  const bool negative = skipSign(next);
   const unsigned char* const first = next;
   std::uint64_t magnitude = 0;
   takeDigits(next, magnitude);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -85,56 +84,51 @@ inline char* writeDigitGroups(char* first, std::uint32_t number)
   return writeFollowingPairs<pairs, withPoint>(first, product);
 }
 
-// Writes a whole number's decimal digits at first; returns the end. The ranges are split in
-// halves, so that every size takes two or three comparisons.
-inline char* writeDigits(char* first, std::uint32_t number)
+// Writes a number's decimal digits at first, with a point before the last pair when withPoint
+// is set and at least three digits then, as whole cents are written; returns the end. The
+// ranges are split in halves, so that every size takes two or three comparisons.
+template <bool withPoint>
+[[gnu::always_inline]] inline char* writeNumber(char* first, std::uint32_t number)
 {
   if (number < 1000000) {
     if (number < 100) {
+      if constexpr (withPoint) {
+        first[0] = '0';
+        first[1] = '.';
+        return writePair(first + 2, number);
+      }
       return writeLeadingDigits(first, number);
     }
     if (number < 10000) {
-      return writeDigitGroups<1, false>(first, number);
+      return writeDigitGroups<1, withPoint>(first, number);
     }
-    return writeDigitGroups<2, false>(first, number);
+    return writeDigitGroups<2, withPoint>(first, number);
   }
   if (number < 100000000) {
-    return writeDigitGroups<3, false>(first, number);
+    return writeDigitGroups<3, withPoint>(first, number);
   }
   if (number < 1000000000) {
-    return writeDigitGroups<4, false, 999999999>(first, number);
+    return writeDigitGroups<4, withPoint, 999999999>(first, number);
   }
   // Ten digits: the first eight, then the last pair.
   const std::uint32_t high = number / 100;
-  return writePair(writeDigitGroups<3, false>(first, high), number - high * 100);
+  first = writeDigitGroups<3, false>(first, high);
+  if constexpr (withPoint) {
+    *first++ = '.';
+  }
+  return writePair(first, number - high * 100);
 }
 
-// Writes whole cents as dollars, a point and two decimals; returns the end. The cents' own
-// digits are written, with the point put before their last pair.
+// Writes a whole number's decimal digits at first; returns the end.
+inline char* writeDigits(char* first, std::uint32_t number)
+{
+  return writeNumber<false>(first, number);
+}
+
+// Writes whole cents as dollars, a point and two decimals; returns the end.
 [[gnu::always_inline]] inline char* writeCents(char* first, std::uint32_t cents)
 {
-  if (cents < 1000000) {
-    if (cents < 100) {
-      first[0] = '0';
-      first[1] = '.';
-      return writePair(first + 2, cents);
-    }
-    if (cents < 10000) {
-      return writeDigitGroups<1, true>(first, cents);
-    }
-    return writeDigitGroups<2, true>(first, cents);
-  }
-  if (cents < 100000000) {
-    return writeDigitGroups<3, true>(first, cents);
-  }
-  if (cents < 1000000000) {
-    return writeDigitGroups<4, true, 999999999>(first, cents);
-  }
-  // Ten digits: eight digits of dollars, then the point and the cents.
-  const std::uint32_t dollars = cents / 100;
-  first = writeDigitGroups<3, false>(first, dollars);
-  *first = '.';
-  return writePair(first + 1, cents - dollars * 100);
+  return writeNumber<true>(first, cents);
 }
 
 // Writes a finite amount that writeAmount does not settle at once: a negative one, or one too

@@ -64,12 +64,18 @@ bool countYearUp(char* first, std::size_t length)
   return true;
 }
 
-// Writes a column: the tab and dollar sign that open it, then the amount; returns the end.
-[[gnu::noinline]] char* writeColumn(char* first, double amount)
+// Writes the tab and dollar sign that open a column; returns where its amount begins.
+char* openColumn(char* first)
 {
   first[0] = '\t';
   first[1] = '$';
-  return writeAmount(first + 2, amount);
+  return first + 2;
+}
+
+// Writes a column: the tab and dollar sign that open it, then the amount; returns the end.
+[[gnu::noinline]] char* writeColumn(char* first, double amount)
+{
+  return writeAmount(openColumn(first), amount);
 }
 
 // Writes the depreciation's column after the year, unless it holds the same text already.
@@ -83,9 +89,7 @@ void writeDepreciationColumn(double depreciation)
     return;
   }
   if (cents != lastRow.depreciationCents) {
-    column[0] = '\t';
-    column[1] = '$';
-    lastRow.valueColumn = writeCents(column + 2, cents);
+    lastRow.valueColumn = writeCents(openColumn(column), cents);
     lastRow.depreciationCents = cents;
   }
 }
@@ -103,22 +107,21 @@ char* writeValueColumn(char* column, double yearEndValue)
     lastRow.valueHigh = LastRow::noCents;
     return writeColumn(column, yearEndValue);
   }
-  column[0] = '\t';
-  column[1] = '$';
   if (cents < lowCentsBound) {
     lastRow.valueHigh = LastRow::noCents;
-    return writeCents(column + 2, cents);
+    return writeCents(openColumn(column), cents);
   }
   const std::uint32_t high = cents / lowCentsBound;
   const std::uint32_t low = cents - high * lowCentsBound;
   if (high == lastRow.valueHigh && column == lastRow.valueColumnWritten) {
-    // The dollars' last two digits, the point, and the two decimals.
+    // The dollars' last two digits, the point, and the two decimals; the rest, the tab and
+    // the dollar sign included, stands as the last row left it.
     char* const end = lastRow.valueEnd;
     writePair(end - 5, low / 100);
     writePair(end - 2, low % 100);
     return end;
   }
-  char* const end = writeCents(column + 2, cents);
+  char* const end = writeCents(openColumn(column), cents);
   lastRow.valueHigh = high;
   lastRow.valueColumnWritten = column;
   lastRow.valueEnd = end;
