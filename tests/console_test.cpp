@@ -105,6 +105,10 @@ TEST(ConsoleReads, Amounts)
       // compiler rounds these literals correctly, as Python's float() does.
       {"9514242627359937e4", NumberRead::found, 9514242627359937e4, ""},
       {"9768070884241057e-16", NumberRead::found, 9768070884241057e-16, ""},
+      // Sixteen digits are past the short reader's one exact division: read whole, they round
+      // once, as the literal does.
+      {"953560491322407.1 ", NumberRead::found, 953560491322407.1, " "},
+      {"-953560491322407.1\n", NumberRead::found, -953560491322407.1, "\n"},
       {"3e23", NumberRead::found, 3e23, ""},
       {"1e-23", NumberRead::found, 1e-23, ""},
       {"0x1p4", NumberRead::found, 0.0, "x1p4"},

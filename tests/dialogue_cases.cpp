@@ -64,6 +64,10 @@ std::vector<DialogueCase> straightLineCases()
        menu + prompts + header + "1\t$0.33\t$0.67\n2\t$0.33\t$0.33\n3\t$0.33\t$0.00\n" + menu},
       {"a negative zero price is written 0.00", "a -0 0 1 c",
        menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
+      // -0.004999999999999999 lies so close to the half cent that only the exact writer can
+      // round it: to zero, which is written without its sign.
+      {"a negative depreciation that rounds to zero is written 0.00",
+       "a 0 0.004999999999999999 1 c", menu + prompts + header + "1\t$0.00\t$0.00\n" + menu},
       {"cents are kept", "a 1000.50 0.25 2 c",
        menu + prompts + header + "1\t$500.12\t$500.38\n2\t$500.12\t$0.25\n" + menu},
       {"a year of several digits shifts its line", "a 12 0 12 c",

@@ -89,15 +89,25 @@ TEST(DialogueInProcess, AFigureTypedInTwoReadsIsOneItem)
   }
 }
 
-// A first read of the mark's first byte alone, then a read that fills the block: the second
-// read may ask only for the room that the first left, or the block's end is overrun.
-TEST(DialogueInProcess, AReadAfterTheMarksFirstByteFillsOnlyTheRoomLeft)
+// A first read of the mark's first byte or two alone, then a read that fills the block: the
+// second read may ask only for the room that the first left, or the bytes past the block's end
+// are lost. The price is 0.000...06e65603 = 600 with 65,600 zeros that span the block's end, so
+// that losing any byte there changes the figure.
+TEST(DialogueInProcess, AReadAfterTheMarksFirstBytesFillsOnlyTheRoomLeft)
 {
-  const std::string blanks(std::size_t{1} << 16, ' ');
-  openFakeConsole({"\xef" + blanks + "a 600 60 3 c", {1, blanks.size()}});
-  menuLoop();
-  EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menus(2) + prompts + straightLine600 + menu);
-  EXPECT_FALSE(consoleFailed());
+  const std::size_t zeros = 65600;
+  for (const int first : {1, 2}) {
+    SCOPED_TRACE(first);
+    const std::string start = byteOrderMark.substr(0, static_cast<std::size_t>(first));
+    const std::string input =
+        start + " a 0." + std::string(zeros, '0') + "6e" + std::to_string(zeros + 3) + " 60 3 c";
+    openFakeConsole({input, {static_cast<std::size_t>(first), std::size_t{1} << 16}});
+    menuLoop();
+    // The mark's first bytes, not followed by the rest, are choices of their own.
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(),
+                        menus(1 + first) + prompts + straightLine600 + menu);
+    EXPECT_FALSE(consoleFailed());
+  }
 }
 
 }  // namespace

@@ -128,6 +128,24 @@ TEST(ScheduleArithmetic, TheLastYearOfTheLongestTermTakesOneShare)
   EXPECT_EQ(depreciation, static_cast<double>(term));
 }
 
+// The year loop over the largest term calls its routine for every year from 1 to the term, in
+// turn, and ends: a counter tested after it passes the term would wrap and never stop.
+TEST(ScheduleArithmetic, TheYearLoopEndsAtTheLargestTerm)
+{
+  constexpr std::int32_t term = std::numeric_limits<std::int32_t>::max();
+  std::int64_t calls = 0;
+  std::int32_t last = 0;
+  bool inTurn = true;
+  forEachYear(term, [&](std::int32_t year) {
+    ++calls;
+    inTurn = inTurn && year == last + 1;
+    last = year;
+  });
+  EXPECT_EQ(calls, std::int64_t{term});
+  EXPECT_EQ(last, term);
+  EXPECT_TRUE(inTurn);
+}
+
 // A value carried near the largest double can round past it; it is held at the largest.
 TEST(ScheduleArithmetic, CarriedValuesStayFinite)
 {
