@@ -1,11 +1,16 @@
 // The tests' own helpers, where a fault would hide the program's: the bounded report of a
-// difference, the fake sink's cap and the in-process tests' deadline.
+// difference, the fake source's pieces and splits, the fake sink's cap and one-line check, and
+// the in-process tests' deadline.
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "console/console.hpp"
+#include "console/console_input.hpp"
 #include "dialogue/menu.hpp"
 #include "tests/same_bytes.hpp"
 #include "tests/support/fake_console.hpp"
@@ -55,6 +60,106 @@ TEST(FakeConsole, TheSinkFailsPastSixteenMegabytes)
   menuLoop();
   EXPECT_EQ(consoleWriteError(), EFBIG);
   EXPECT_EQ(fakeOutput().size(), std::size_t{16} << 20);
+}
+
+// The blocks that the console reads from the fake source, each as the source handed it over.
+std::vector<std::string> blocksRead()
+{
+  std::vector<std::string> blocks;
+  while (refillInput()) {
+    blocks.emplace_back(consoleInput.next, consoleInput.end);
+    consoleInput.next = consoleInput.end;
+  }
+  return blocks;
+}
+
+// Each read gives the next piece's size at most, from the first piece on and round again; the
+// last read finds the end.
+TEST(FakeConsole, TheSourceHandsOverItsPiecesInTurn)
+{
+  const struct {
+    const char* name;
+    FakeInput input;
+    std::vector<std::string> blocks;
+  } cases[] = {
+      {"no pieces: all at once", {"abcdefgh"}, {"abcdefgh"}},
+      {"pieces of 1 and 3", {"abcdefgh", {1, 3}}, {"a", "bcd", "e", "fgh"}},
+      {"a first piece larger than the rest", {"abcdefgh", {5, 1}}, {"abcde", "f", "gh"}},
+      {"a piece larger than what is left", {"abc", {2, 64}}, {"ab", "c"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    openFakeConsole(row.input);
+    EXPECT_EQ(blocksRead(), row.blocks);
+    EXPECT_EQ(fakeReads(), static_cast<int>(row.blocks.size()) + 1);
+  }
+}
+
+// The splits that the tests run every dialogue through hand the input over as they are named.
+TEST(FakeConsole, EachSplitHandsOverWhatItsNameSays)
+{
+  const std::string text(200, 'x');
+  for (const InputSplit& split : inputSplits()) {
+    SCOPED_TRACE(split.name);
+    openFakeConsole({text, split.pieces});
+    const std::vector<std::string> blocks = blocksRead();
+    std::size_t largest = 0;
+    std::size_t smallest = text.size();
+    std::string all;
+    for (const std::string& block : blocks) {
+      largest = std::max(largest, block.size());
+      smallest = std::min(smallest, block.size());
+      all += block;
+    }
+    EXPECT_EQ(all, text);
+    const std::string_view name = split.name;
+    if (name == "whole") {
+      EXPECT_EQ(blocks.size(), 1U);
+    } else if (name == "a byte a read") {
+      EXPECT_EQ(largest, 1U);
+    } else {
+      // Random pieces: of more than one size, none above the bound that the name gives.
+      const std::size_t bound = name.ends_with(" 4") ? 4 : 40;
+      EXPECT_LE(largest, bound);
+      EXPECT_LT(smallest, largest);
+    }
+  }
+}
+
+// The 16 MB cap holds for each console opened, not for all of them together: a test run
+// twice in one process writes as much the second time.
+TEST(FakeConsole, TheCapIsCountedAfreshForEachConsole)
+{
+  const std::string nearlyAll((std::size_t{16} << 20) - 10, 'x');
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    openFakeConsole({""});
+    writeText(nearlyAll);
+    writeText("MENU\n");
+    EXPECT_FALSE(consoleFailed());
+    EXPECT_EQ(fakeOutput().size(), nearlyAll.size() + 5);
+  }
+}
+
+// What each write of the console must be: a line with its line end, or a prompt without one.
+TEST(FakeConsole, OneLineOrPromptIsTold)
+{
+  const struct {
+    const char* text;
+    bool oneLineOrPrompt;
+  } cases[] = {
+      {"MENU\n", true},
+      {"Enter the purchase price of the asset: $", true},
+      {"\n", true},
+      {"", true},
+      {"1\t$180.00\t$420.00\nMENU\n", false},
+      {"MENU\nEnter", false},
+      {"\n\n", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(isOneLineOrPrompt(row.text), row.oneLineOrPrompt);
+  }
 }
 
 // Every in-process test runs under the alarm that ends a spin.
