@@ -48,12 +48,8 @@ bool run(const std::vector<std::string>& command, const std::string& inputPath,
 {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = startChild(command, [&inputPath] {
-    const int input = open(inputPath.c_str(), O_RDONLY);
-    const int output = open("/dev/null", O_WRONLY);
-    if (input < 0 || output < 0 || dup2(input, STDIN_FILENO) < 0 ||
-        dup2(output, STDOUT_FILENO) < 0) {
-      _exit(127);
-    }
+    putInPlace(open(inputPath.c_str(), O_RDONLY), STDIN_FILENO);
+    putInPlace(open("/dev/null", O_WRONLY), STDOUT_FILENO);
   });
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

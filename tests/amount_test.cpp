@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/dialogue_cases.hpp"
+#include "tests/support/printf_amount.hpp"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::string amountText(double amount)
 {
   char text[amountTextMax];
   return {text, writeAmount(text, amount)};
-}
-
-// What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
-std::string printfText(double amount)
-{
-  char text[amountTextMax + 1];
-  const int length = std::snprintf(text, sizeof text, "%.2f", amount);
-  const std::string written(text, static_cast<std::size_t>(length));
-  return written == "-0.00" ? "0.00" : written;
 }
 
 TEST(Amount, WritesTwoDecimals)
@@ -121,7 +113,7 @@ TEST(Amount, MatchesPrintfOnHardValues)
   for (const double value : hardValues) {
     for (const double amount : {value, -value}) {
       SCOPED_TRACE(amount);
-      EXPECT_EQ(amountText(amount), printfText(amount));
+      EXPECT_EQ(amountText(amount), printfAmount(amount));
     }
   }
 }
@@ -136,9 +128,9 @@ TEST(Amount, MatchesPrintfOnRandomDoubles)
   std::mt19937_64 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   int mismatches = 0;
   const auto check = [&](double amount) {
-    if (amountText(amount) != printfText(amount) && ++mismatches <= 10) {
+    if (amountText(amount) != printfAmount(amount) && ++mismatches <= 10) {
       ADD_FAILURE() << std::hexfloat << amount << " written as " << amountText(amount)
-                    << ", printf writes " << printfText(amount);
+                    << ", printf writes " << printfAmount(amount);
     }
   };
   for (int draw = 0; draw < 200000; ++draw) {

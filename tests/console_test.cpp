@@ -16,8 +16,8 @@
 #include "dialogue/menu.hpp"
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
-#include "tests/same_bytes.hpp"
 #include "tests/support/fake_console.hpp"
+#include "tests/support/same_bytes.hpp"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
-#include "tests/interactive_program.hpp"
-#include "tests/run_program.hpp"
-#include "tests/same_bytes.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/interactive_program.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/same_bytes.hpp"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "schedules/schedule_table.hpp"
-#include "tests/same_bytes.hpp"
 #include "tests/support/fake_console.hpp"
+#include "tests/support/printf_amount.hpp"
+#include "tests/support/same_bytes.hpp"
 
 namespace {
 
@@ -19,15 +20,6 @@ struct Row {
   double depreciation;
   double yearEndValue;
 };
-
-// What printf's "%.2f" writes, with an amount that rounds to zero written 0.00 without a sign.
-std::string printfAmount(double amount)
-{
-  char text[400];
-  const int length = std::snprintf(text, sizeof text, "%.2f", amount);
-  const std::string written(text, static_cast<std::size_t>(length));
-  return written == "-0.00" ? "0.00" : written;
-}
 
 // The row as the table's format gives it, from printf's own conversions.
 std::string printfRow(const Row& row)

@@ -12,8 +12,8 @@
 #include "console/console.hpp"
 #include "console/console_input.hpp"
 #include "dialogue/menu.hpp"
-#include "tests/same_bytes.hpp"
 #include "tests/support/fake_console.hpp"
+#include "tests/support/same_bytes.hpp"
 
 namespace {
 

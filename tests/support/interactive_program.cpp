@@ -1,5 +1,5 @@
 // Drives a running depreciation program over pipes, as a person at a console would.
-#include "tests/interactive_program.hpp"
+#include "tests/support/interactive_program.hpp"
 
 #include <csignal>
 #include <fcntl.h>
@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/run_program.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace {
 
@@ -50,13 +50,10 @@ RunningProgram startProgram(bool ignoreBrokenPipe, bool nonBlocking)
   }
   RunningProgram program;
   program.pid = startChild({programPath()}, [&] {
-    if (dup2(toProgram[0], STDIN_FILENO) < 0 || dup2(fromProgram[1], STDOUT_FILENO) < 0) {
-      _exit(127);
-    }
-    close(toProgram[0]);
+    putInPlace(toProgram[0], STDIN_FILENO);
+    putInPlace(fromProgram[1], STDOUT_FILENO);
     close(toProgram[1]);
     close(fromProgram[0]);
-    close(fromProgram[1]);
     (void)std::signal(SIGPIPE, ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
     // A test runner started in the background may pass on an ignored SIGINT.
     (void)std::signal(SIGINT, SIG_DFL);

@@ -1,5 +1,5 @@
 // Comparing what a program wrote with what it must write, with a bounded report.
-#include "tests/same_bytes.hpp"
+#include "tests/support/same_bytes.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Runs the real depreciation executable on a given standard input, for end-to-end tests.
-#include "tests/run_program.hpp"
+#include "tests/support/run_program.hpp"
 
 #include <csignal>
 #include <cstdlib>
@@ -171,11 +171,8 @@ ProgramRun runIntoClosedPipeOnce(const std::string& input, std::size_t kept)
   }
   const auto intoPipe = [&ends] {
     (void)std::signal(SIGPIPE, SIG_DFL);
-    if (dup2(ends[1], STDOUT_FILENO) < 0) {
-      _exit(127);
-    }
     close(ends[0]);
-    close(ends[1]);
+    putInPlace(ends[1], STDOUT_FILENO);
   };
   const auto readThenClose = [&ends, kept](ProgramRun& started) {
     close(ends[1]);
