@@ -24,13 +24,22 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
     const char* name;
     std::string actual;
     std::string expected;
-    const char* report;  // the report's end, after the expressions; "" where they are the same
+    std::string report;  // the report's end, after the expressions; "" where they are the same
   } cases[] = {
       {"the same bytes", megabyte, megabyte, ""},
       {"empty and empty", "", "", ""},
       {"a byte that differs", "MENU\n\ta.", "MENU\n\tb.",
        " (8 bytes) differs from expected (8 bytes) at byte 6: \"MENU\\n\\ta.\" where "
        "\"MENU\\n\\tb.\" was expected"},
+      {"control bytes, DEL, a byte above ASCII and a backslash, escaped", "\x1f\x7f\x80\\a",
+       "\x1f\x7f\x80\\b",
+       " (5 bytes) differs from expected (5 bytes) at byte 4: \"\\x1f\\x7f\\x80\\\\a\" where "
+       "\"\\x1f\\x7f\\x80\\\\b\" was expected"},
+      // The excerpt is the difference and the 40 bytes after it: the whole text, with no dots.
+      {"an excerpt that ends at the text's end", "x" + std::string(40, 'y'),
+       "z" + std::string(40, 'y'),
+       " (41 bytes) differs from expected (41 bytes) at byte 0: \"x" + std::string(40, 'y') +
+           "\" where \"z" + std::string(40, 'y') + "\" was expected"},
       {"one cut short", "MENU", "MENU\n",
        " (4 bytes) differs from expected (5 bytes) at byte 4: "
        "\"MENU\" where \"MENU\\n\" was expected"},
@@ -46,7 +55,7 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
     SCOPED_TRACE(row.name);
     const testing::AssertionResult result =
         sameBytes("actual", "expected", row.actual, row.expected);
-    EXPECT_EQ(static_cast<bool>(result), *row.report == '\0');
+    EXPECT_EQ(static_cast<bool>(result), row.report.empty());
     if (!result) {
       EXPECT_EQ(result.message(), std::string("actual") + row.report);
     }
