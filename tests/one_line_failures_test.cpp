@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/same_bytes.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(OneLineFailures, EveryFailureALineAndEveryRowItsFirst)
   for (const auto& settings :
        {std::vector<std::string>{}, std::vector<std::string>{"DEPRECIATION_FULL_FAILURES=0"}}) {
     SCOPED_TRACE(settings.empty() ? "unset" : settings[0]);
-    EXPECT_EQ(fromFirstTest(examplesOutput(settings)), expected);
+    EXPECT_PRED_FORMAT2(sameBytes, fromFirstTest(examplesOutput(settings)), expected);
   }
 }
 
