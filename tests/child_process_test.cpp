@@ -8,12 +8,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +124,15 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
        {"sh", "-c", "sh -c 'sleep 30' & kill -KILL $$"},
        {false, -1, SIGKILL}},
   };
+  // The test's own limit on core files raised as far as it goes, so that only the runner's
+  // limit keeps the crashing child from dumping one.
+  rlimit previousCore{};
+  ASSERT_EQ(getrlimit(RLIMIT_CORE, &previousCore), 0);
+  rlimit raised{RLIM_INFINITY, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_CORE, &raised) != 0) {
+    raised = {previousCore.rlim_max, previousCore.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &raised), 0);
+  }
   for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
     SCOPED_TRACE(nameOf(how));
     for (const auto& row : cases) {
@@ -151,6 +163,60 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
       }
     }
   }
+  (void)setrlimit(RLIMIT_CORE, &previousCore);
+}
+
+// With a deadline of 0 the group is killed at once, so it must exist as soon as the child does:
+// made from both sides of the fork, whichever runs first. A program finds itself at the head of
+// its own group.
+TEST(ChildProcess, TheGroupExistsFromTheStart)
+{
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    const auto started = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    const ChildEnd killed = waitForChild(startChild({"sleep", "2"}, {}), 0);
+    (void)testing::internal::GetCapturedStderr();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(killed.timedOut);
+    EXPECT_LT(took.count(), 1);
+    const ChildEnd checked = waitForChild(startChild({"true"},
+                                                     [] {
+                                                       if (getpgrp() != getpid()) {
+                                                         _exit(3);
+                                                       }
+                                                     }),
+                                          5);
+    EXPECT_TRUE(WIFEXITED(checked.status) && WEXITSTATUS(checked.status) == 0);
+  }
+}
+
+// The note on standard error that says why a run failed: its deadline.
+TEST(ChildProcess, ADeadlineMetIsNoted)
+{
+  testing::internal::CaptureStderr();
+  const ChildEnd end = waitForChild(startChild({"sleep", "30"}, {}), 0.1);
+  const std::string note = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(end.timedOut);
+  EXPECT_EQ(note, "note: the program ran past its deadline of 0.1 s and was killed\n");
+}
+
+// Waiting on a process descriptor sleeps until the child ends; looking every few milliseconds
+// would wake the test a hundred times over half a second.
+TEST(ChildProcess, AProcessDescriptorIsWaitedOnWithoutWaking)
+{
+  const long descriptor = syscall(SYS_pidfd_open, getpid(), 0);
+  if (descriptor < 0) {
+    GTEST_SKIP() << "this kernel has no process descriptors";
+  }
+  close(static_cast<int>(descriptor));
+  rusage before{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+  const ChildEnd end = waitForChild(startChild({"sleep", "0.5"}, {}), 5);
+  rusage after{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
 }
 
 void ignoreSignal(int /*signal*/) {}
@@ -171,14 +237,32 @@ TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
   ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &notice, &timer), 0);
   const itimerspec everyMillisecond{{0, 1000000}, {0, 1000000}};
   ASSERT_EQ(timer_settime(timer, 0, &everyMillisecond, nullptr), 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> command;
+    double deadlineSeconds;
+    ExpectedEnd expected;
+  } cases[] = {
+      {"sleeps and exits", {"sh", "-c", "sleep 0.3; exit 4"}, 5, {false, 4, 0}},
+      {"sleeps past its deadline", {"sleep", "30"}, 0.3, {true, -1, SIGKILL}},
+      {"leaves a process in its group", {"sh", "-c", "sleep 30 & sleep 0.3"}, 5, {false, 0, 0}},
+  };
   for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
     SCOPED_TRACE(nameOf(how));
-    const auto started = std::chrono::steady_clock::now();
-    const ChildEnd end = waitForChild(startChild({"sleep", "0.3"}, {}), 5, how);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    EXPECT_FALSE(end.timedOut);
-    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0);
-    EXPECT_GE(took.count(), 0.3);
+    for (const auto& row : cases) {
+      SCOPED_TRACE(row.name);
+      const auto started = std::chrono::steady_clock::now();
+      const pid_t child = startChild(row.command, {});
+      testing::internal::CaptureStderr();
+      const ChildEnd end = waitForChild(child, row.deadlineSeconds, how);
+      (void)testing::internal::GetCapturedStderr();
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      EXPECT_EQ(end.timedOut, row.expected.timedOut);
+      EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
+      EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
+      EXPECT_GE(took.count(), 0.3);
+      EXPECT_FALSE(groupLeft(child));
+    }
   }
   (void)timer_delete(timer);
   (void)sigaction(SIGUSR1, &previous, nullptr);
@@ -195,31 +279,103 @@ bool running(pid_t process)
 }
 
 // A test process killed from outside, as by its runner's time-out, takes its program with it.
+// A child that ignores SIGTERM dies all the same: the death signal is one that no program
+// can ignore.
 TEST(ChildProcess, AChildDiesWithTheTestThatStartedIt)
 {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  const pid_t test = fork();
-  ASSERT_GE(test, 0);
-  if (test == 0) {
-    const pid_t child = startChild({"sleep", "30"}, {});
-    (void)write(ends[1], &child, sizeof child);
-    pause();
-    _exit(0);
+  const std::vector<std::string> children[] = {
+      {"sleep", "30"},
+      {"sh", "-c", "trap '' TERM; exec sleep 30"},
+  };
+  for (const std::vector<std::string>& command : children) {
+    SCOPED_TRACE(command.back());
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+      const pid_t child = startChild(command, {});
+      // Once the child has started its program: its shell has set what it ignores.
+      usleep(200000);
+      (void)write(ends[1], &child, sizeof child);
+      pause();
+      _exit(0);
+    }
+    close(ends[1]);
+    pid_t child = 0;
+    ASSERT_EQ(read(ends[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+    close(ends[0]);
+    ASSERT_TRUE(running(child));
+    kill(test, SIGKILL);
+    waitpid(test, nullptr, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (running(child) && std::chrono::steady_clock::now() < deadline) {
+      usleep(10000);
+    }
+    EXPECT_FALSE(running(child));
+    (void)kill(child, SIGKILL);
   }
-  close(ends[1]);
-  pid_t child = 0;
-  ASSERT_EQ(read(ends[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
-  close(ends[0]);
-  ASSERT_TRUE(running(child));
-  kill(test, SIGKILL);
-  waitpid(test, nullptr, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (running(child) && std::chrono::steady_clock::now() < deadline) {
-    usleep(10000);
+}
+
+// Runs check in a process of its own, as the user nobody where the test is root, so that
+// what only root may do is refused; true where it exits 0.
+template <typename Check>
+bool passesAsAnOrdinaryUser(Check check)
+{
+  const pid_t process = fork();
+  if (process < 0) {
+    return false;
   }
-  EXPECT_FALSE(running(child));
-  (void)kill(child, SIGKILL);
+  if (process == 0) {
+    constexpr uid_t nobody = 65534;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+      _exit(125);
+    }
+    _exit(check());
+  }
+  int status = 0;
+  while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A fork that fails is reported at once, not waited for as a child: here no process more is
+// allowed to the user.
+TEST(ChildProcess, AFailedForkIsReported)
+{
+  EXPECT_TRUE(passesAsAnOrdinaryUser([] {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) {
+      return 2;
+    }
+    try {
+      (void)startChild({"true"}, {});
+    } catch (const std::runtime_error&) {
+      return 0;
+    }
+    return 1;
+  }));
+}
+
+// A descriptor that is already the target stays open: with standard input closed, the next
+// file opened is standard input.
+TEST(ChildProcess, ADescriptorAlreadyInPlaceStaysOpen)
+{
+  const pid_t process = fork();
+  ASSERT_GE(process, 0);
+  if (process == 0) {
+    close(STDIN_FILENO);
+    const int descriptor = open("/dev/null", O_RDONLY);
+    if (descriptor != STDIN_FILENO) {
+      _exit(2);
+    }
+    putInPlace(descriptor, STDIN_FILENO);
+    _exit(fcntl(STDIN_FILENO, F_GETFD) == -1 ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(process, &status, 0), process);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The number of descriptors that the test process has open.
@@ -282,6 +438,46 @@ TEST(ChildProcess, TemporaryFilesLiveUnderTmpdir)
   TestFolder::setTemporaryDirectory(outer.path().c_str());
 }
 
+// A temporary file's name carries the id of the test process that made it, which a later run's
+// sweep looks up.
+TEST(ChildProcess, TemporaryFilesCarryTheirProcesssId)
+{
+  const TestFolder folder;
+  const TemporaryFile file("named");
+  const std::string name = std::filesystem::path(file.path()).filename().string();
+  EXPECT_TRUE(name.starts_with("depreciation-" + std::to_string(getpid()) + "-named-")) << name;
+}
+
+// The first temporary file of a process sweeps, and only the first: a fresh process shows it.
+TEST(ChildProcess, OnlyTheFirstTemporaryFileSweeps)
+{
+  const TestFolder folder;
+  const pid_t ended = startChild({"true"}, {});
+  ASSERT_FALSE(waitForChild(ended, 5).timedOut);
+  const ChildEnd end = waitForChild(startChild({PROBE_PATH, std::to_string(ended)}, {}), 10);
+  EXPECT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 0) << "1: the first did not sweep; 2: the second swept";
+}
+
+// A live process that the sweeper may not signal, as an ordinary user may not signal pid 1,
+// keeps its files.
+TEST(ChildProcess, FilesOfALiveProcessOfAnotherUserStay)
+{
+  const TestFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  const std::string file = folder.path() + "/depreciation-1-input-AbC123";
+  std::ofstream(file) << "text";
+  const std::string& where = folder.path();
+  EXPECT_TRUE(passesAsAnOrdinaryUser([&where] {
+    if (kill(1, 0) == 0 || errno != EPERM) {
+      return 2;
+    }
+    removeFilesOfEndedProcesses(where);
+    return 0;
+  }));
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 // The files and folders of a process that has ended are swept; those of a live process, and
 // any other file, stay.
 TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
@@ -292,8 +488,15 @@ TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
   const std::string endedFile = "depreciation-" + std::to_string(ended) + "-input-AbC123";
   const std::string liveFile = "depreciation-" + std::to_string(getpid()) + "-input-AbC123";
   const std::string endedFolder = "depreciation-" + std::to_string(ended) + "-runner-test-AbC123";
-  const std::vector<std::string> kept = {"depreciation-x-input", "depreciation--1-input",
-                                         "other-" + std::to_string(ended) + "-input", liveFile};
+  const std::string id = std::to_string(ended);
+  const std::vector<std::string> kept = {"depreciation-x-input",
+                                         "depreciation--1-input",
+                                         "depreciation--" + id + "-input",
+                                         "depreciation-" + id + "x-input",
+                                         "depreciation-" + id,
+                                         "other-" + id + "-input",
+                                         "other-file-ab" + id + "-input",
+                                         liveFile};
   for (const std::string& name : kept) {
     std::ofstream(folder.path() + "/" + name) << "text";
   }
