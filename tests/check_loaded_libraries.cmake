@@ -1,11 +1,17 @@
 # Fails unless the program loads the C library and the loader alone: its C++ runtime and the
 # maths routines that the runtime calls are linked into it, so that a short run costs what a C
 # program's does.
-# Usage: cmake -DOBJDUMP=... -DPROGRAM=... -P check_loaded_libraries.cmake
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE headers
-                ERROR_VARIABLE errors TIMEOUT 60)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${status}): ${errors}")
+# Usage: cmake -DOBJDUMP=... -DPROGRAM=... -P check_loaded_libraries.cmake, or -DHEADERS=FILE
+# in place of both to judge headers that objdump -p wrote before (as the check's own test does).
+if(DEFINED HEADERS)
+  file(READ "${HEADERS}" headers)
+  set(PROGRAM "${HEADERS}")
+else()
+  execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE headers
+                  ERROR_VARIABLE errors TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${status}): ${errors}")
+  endif()
 endif()
 string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
 if(NOT needed)

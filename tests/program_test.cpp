@@ -1,11 +1,16 @@
 // End-to-end tests: the real program on given standard input, output compared byte for byte.
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
+#include "tests/support/interactive_program.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/same_bytes.hpp"
 
@@ -67,6 +72,31 @@ TEST(Program, ControlZEndsTheInputOnWindowsAlone)
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   }
+}
+
+// A Ctrl+Z ends a Windows program's input for good: what the pipe brings a second later is
+// never read. Elsewhere the Ctrl+Z and what follows are three choices, each with its menu.
+TEST(Program, NothingIsReadAfterAControlZ)
+{
+  // The Windows program may have ended before the later text is typed: its pipe then has no
+  // reader, which must fail the write, not end the test.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  RunningProgram program = startProgram();
+  type(program, "a 600 60 3\x1a");
+  EXPECT_TRUE(waitFor(program, inSystemLines(menu + prompts + straightLine600 + menu)));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  try {
+    type(program, "x c");
+  } catch (const std::runtime_error&) {
+    // The program has gone, as it may on Windows.
+  }
+  EXPECT_TRUE(readToEnd(program));
+  const int status = closeAndWait(program);
+  (void)std::signal(SIGPIPE, previous);
+  EXPECT_PRED_FORMAT2(
+      sameBytes, program.shown,
+      inSystemLines(menu + prompts + straightLine600 + (programRunsOnWindows() ? menu : menus(3))));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A full device is a write error on every system, with its message, whose line ends as the

@@ -49,7 +49,7 @@ RunningProgram startProgram(bool ignoreBrokenPipe, bool nonBlocking)
     throw std::runtime_error("fcntl failed");
   }
   RunningProgram program;
-  program.pid = startChild({programPath()}, [&] {
+  program.pid = startChild(programCommand(), [&] {
     putInPlace(toProgram[0], STDIN_FILENO);
     putInPlace(fromProgram[1], STDOUT_FILENO);
     close(toProgram[1]);
