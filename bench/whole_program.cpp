@@ -197,7 +197,7 @@ bool compareStarts(const std::string& input, const std::vector<std::string>& our
   return true;
 }
 
-// Writes the two workloads' inputs into folder, for instruction counts of single runs.
+// Writes the three workloads' inputs into folder, for instruction counts and paired runs.
 int writeInputs(const std::string& folder)
 {
   long writes = 0;
