@@ -71,9 +71,9 @@ std::vector<Row> joined(const std::vector<std::vector<Row>>& parts)
 
 constexpr double largest = std::numeric_limits<double>::max();
 
-// Each sequence follows a row with one whose text could wrongly be kept from it: a year that
-// gains a digit, a table that starts again, a depreciation or a value whose text changes length
-// or place, and amounts that the quick path leaves to the exact one.
+// Each sequence follows a row with one that shares part of its text, or none: a year that gains
+// a digit, a table that starts again, a depreciation or a value whose text changes length or
+// place, and amounts that the quick path leaves to the exact one.
 TEST(ScheduleRows, EveryRowIsWrittenFromItsOwnFigures)
 {
   const struct {
