@@ -9,31 +9,14 @@
 
 namespace {
 
-constexpr std::size_t blockSize = std::size_t{1} << 16;
-
-// What the console knows of its input, opened afresh by openConsole.
-struct ConsoleState {
-  Source source = readStandardInput;
-  // The source's bytes are read a block at a time into here; a terminal gives a line a block.
-  // One byte more holds the end mark after the bytes read.
-  unsigned char block[blockSize + 1];
-  // The source has said that the input is at its end; it is not asked again, as stdio's end
-  // of file stays.
-  bool sourceEnded = false;
-  // Nothing has been read yet: the input may begin with a byte-order mark.
-  bool atStart = true;
-};
-
 // UTF-8's byte-order mark, which editors put at the start of a file saved "with BOM": nothing
 // the user typed.
 constexpr unsigned char byteOrderMark[] = {0xef, 0xbb, 0xbf};
 constexpr std::size_t byteOrderMarkSize = sizeof byteOrderMark;
 
-ConsoleState console;
-
 }  // namespace
 
-ConsoleStatus consoleStatus{writeStandardOutput};
+ConsoleState console;
 
 void writeRest(std::string_view text, std::size_t taken, int error)
 {
@@ -42,35 +25,34 @@ void writeRest(std::string_view text, std::size_t taken, int error)
     if (wrote.error == EINTR) {
       // A signal came before anything was written: the same write again.
     } else if (wrote.error != 0) {
-      consoleStatus.writeError = wrote.error;
+      console.writeError = wrote.error;
       return;
     } else if (wrote.taken == 0) {
       // A write that takes nothing would be retried for ever; coreutils calls it a full disk.
-      consoleStatus.writeError = ENOSPC;
+      console.writeError = ENOSPC;
       return;
     } else {
       text.remove_prefix(wrote.taken);
     }
-    wrote = consoleStatus.sink(text);
+    wrote = console.sink(text);
     if (wrote.taken >= text.size()) {
       return;
     }
   }
 }
 
-InputBlock consoleInput;
-
 void openConsole(Source source, Sink sink)
 {
   console.source = source;
-  consoleStatus.sink = sink;
+  console.sink = sink;
   console.block[0] = inputEndMark;
-  consoleInput = InputBlock{console.block, console.block};
+  console.next = console.block;
+  console.end = console.block;
+  console.readError = 0;
+  console.writeError = 0;
   console.sourceEnded = false;
-  consoleStatus.itemsEnded = false;
+  console.noItemLeft = false;
   console.atStart = true;
-  consoleStatus.readError = 0;
-  consoleStatus.writeError = 0;
 }
 
 void openStandardConsole()
@@ -81,12 +63,12 @@ void openStandardConsole()
 
 int consoleReadError()
 {
-  return consoleStatus.readError;
+  return console.readError;
 }
 
 int consoleWriteError()
 {
-  return consoleStatus.writeError;
+  return console.writeError;
 }
 
 namespace {
@@ -96,19 +78,19 @@ namespace {
 std::size_t readBlock(std::size_t offset)
 {
   for (;;) {
-    const SourceRead got = console.source(console.block + offset, blockSize - offset);
+    const SourceRead got = console.source(console.block + offset, consoleBlockSize - offset);
     if (got.error == EINTR) {
       continue;  // a signal came before anything was read: the same read again
     }
     if (got.error != 0) {
-      consoleStatus.readError = got.error;
+      console.readError = got.error;
       return 0;
     }
     if (got.count == 0) {
       console.sourceEnded = true;
       return 0;
     }
-    return std::min(got.count, blockSize - offset);
+    return std::min(got.count, consoleBlockSize - offset);
   }
 }
 
@@ -140,7 +122,7 @@ std::size_t byteOrderMarkLength(std::size_t& count)
 bool refillInput()
 {
   for (;;) {
-    if (console.sourceEnded || consoleStatus.readError != 0) {
+    if (console.sourceEnded || console.readError != 0) {
       return false;
     }
     std::size_t count = readBlock(0);
@@ -155,7 +137,8 @@ bool refillInput()
     // A block that held the mark alone gives nothing: the next is read.
     if (first < count) {
       console.block[count] = inputEndMark;
-      consoleInput = InputBlock{console.block + first, console.block + count};
+      console.next = console.block + first;
+      console.end = console.block + count;
       return true;
     }
   }
@@ -165,12 +148,12 @@ bool startItemInNextBlock()
 {
   while (refillInput()) {
     skipBlanks();
-    if (consoleInput.next != consoleInput.end) {
+    if (console.next != console.end) {
       return true;
     }
   }
   // No character is left: the input has ended, unless a read failed.
-  consoleStatus.itemsEnded = console.sourceEnded;
+  console.noItemLeft = console.sourceEnded;
   return false;
 }
 
@@ -184,7 +167,7 @@ bool readChoice(char& choice)
   if (!startItem()) {
     return false;
   }
-  choice = static_cast<char>(*consoleInput.next);
+  choice = static_cast<char>(*console.next);
   takeInput();
   return true;
 }

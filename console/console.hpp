@@ -20,37 +20,53 @@ int consoleReadError();
 // The errno value of the failed write, or 0 while no write has failed.
 int consoleWriteError();
 
-// The console's sink, the failures after which nothing more is read or written, and the end of
-// the items: what a writer and the dialogue's loops need at hand, so that a line costs one call
-// of the sink, and a loop asks whether the dialogue is over without a call of its own.
-struct ConsoleStatus {
-  Sink sink = nullptr;
+// How much of the source one read may bring.
+inline constexpr std::size_t consoleBlockSize = std::size_t{1} << 16;
+
+// Everything the console keeps, set afresh by openConsole: where it reads and writes, the block
+// of input and the place in it, the failures and the ends. One instance, written by console/'s
+// own functions alone; the readers and writers inline here read it directly, so that taking a
+// character costs a pointer's step and a loop asks whether the dialogue is over without a call.
+struct ConsoleState {
+  Source source = readStandardInput;
+  Sink sink = writeStandardOutput;
+  // The part of the block that no reader has taken yet; the end mark stands at end.
+  const unsigned char* next = nullptr;
+  const unsigned char* end = nullptr;
+  // The errno values of the failed read and the failed write, 0 while none has failed.
   int readError = 0;
   int writeError = 0;
-  // A read wanted another item and the input had none left.
-  bool itemsEnded = false;
+  // The source has said that its input is at its end; it is not asked again, as stdio's end of
+  // file stays.
+  bool sourceEnded = false;
+  // A read wanted another item and the source had none left: the dialogue's input is over.
+  bool noItemLeft = false;
+  // Nothing has been read yet: the input may begin with a byte-order mark.
+  bool atStart = true;
+  // The source's bytes, a block at a time (a terminal gives a line a block), and one byte more
+  // for the end mark after them.
+  unsigned char block[consoleBlockSize + 1];
 };
 
-// The console's one status, which only the console changes.
-extern ConsoleStatus consoleStatus;
+extern ConsoleState console;
 
 // True once a read or a write has failed. Nothing is read or written after that, so that the
 // first failure is the one reported and at most one of the two errors is set.
 inline bool consoleFailed()
 {
-  return consoleStatus.readError != 0 || consoleStatus.writeError != 0;
+  return console.readError != 0 || console.writeError != 0;
 }
 
-// True once a read has wanted another item and found the input at its end.
-inline bool inputEnded()
+// True once a read has wanted another item and the input had none left.
+inline bool noItemLeft()
 {
-  return consoleStatus.itemsEnded;
+  return console.noItemLeft;
 }
 
-// True once the dialogue can go no further: the input has ended, or a read or a write failed.
+// True once the dialogue can go no further: no item is left, or a read or a write failed.
 inline bool dialogueOver()
 {
-  return inputEnded() || consoleFailed();
+  return noItemLeft() || consoleFailed();
 }
 
 // Writes what the sink's first write left, until all is taken or a write fails: taken bytes
@@ -76,10 +92,10 @@ inline void writeText(std::string_view text)
   }
   // Standard output's sink is called where it stands, inline where the system allows; any other
   // sink, a test's or the fuzzer's, through the pointer: the same sink either way.
-  if (consoleStatus.sink == writeStandardOutput) {
+  if (console.sink == writeStandardOutput) {
     writeTo(writeStandardOutput, text);
   } else {
-    writeTo(consoleStatus.sink, text);
+    writeTo(console.sink, text);
   }
 }
 

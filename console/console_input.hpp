@@ -18,17 +18,7 @@ inline constexpr int noInput = -1;
 // blank, so that a scan for any of them stops there without a comparison of its own.
 inline constexpr unsigned char inputEndMark = '\0';
 
-// The part of the current block of input that no reader has taken yet.
-struct InputBlock {
-  const unsigned char* next = nullptr;
-  const unsigned char* end = nullptr;
-};
-
-// The console's one input position, which only the readers below move. A variable rather than
-// a call, so that taking a character inline costs no more than a pointer's step.
-extern InputBlock consoleInput;
-
-// Reads the next block from the console's source into consoleInput; false at the end of input
+// Reads the next block from the console's source into console.block; false at the end of input
 // or after a failed read, which the console keeps.
 bool refillInput();
 
@@ -36,16 +26,16 @@ bool refillInput();
 inline int peekInput()
 {
   // Taking characters from the block inline is what makes reading cost no more than writing.
-  if (consoleInput.next == consoleInput.end && !refillInput()) {
+  if (console.next == console.end && !refillInput()) {
     return noInput;
   }
-  return *consoleInput.next;
+  return *console.next;
 }
 
 // Takes the character that peekInput has just given; only after it gave one.
 inline void takeInput()
 {
-  ++consoleInput.next;
+  ++console.next;
 }
 
 // Takes the characters from here on that isPart accepts, up to the first that it does not,
@@ -55,13 +45,13 @@ void takeRun(IsPart isPart, Take take)
 {
   do {
     // Local copies stay in registers: what take stores could alias the block's pointers.
-    const unsigned char* next = consoleInput.next;
-    const unsigned char* const end = consoleInput.end;
+    const unsigned char* next = console.next;
+    const unsigned char* const end = console.end;
     while (next != end && isPart(*next)) {
       take(*next);
       ++next;
     }
-    consoleInput.next = next;
+    console.next = next;
     if (next != end) {
       return;
     }
@@ -72,11 +62,11 @@ void takeRun(IsPart isPart, Take take)
 // scan.
 inline void skipBlanks()
 {
-  const unsigned char* next = consoleInput.next;
+  const unsigned char* next = console.next;
   while (isBlank(*next)) {
     ++next;
   }
-  consoleInput.next = next;
+  console.next = next;
 }
 
 // Reads on from the block's end, skipping white space up to the next item; false when there is
@@ -91,7 +81,7 @@ inline bool startItem()
     return false;
   }
   skipBlanks();
-  return consoleInput.next != consoleInput.end || startItemInNextBlock();
+  return console.next != console.end || startItemInNextBlock();
 }
 
 // Drops what is left of an item that could not be read, up to the next white space.

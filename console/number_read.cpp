@@ -204,93 +204,9 @@ double convertDigits(const DecimalDigits& digits, bool negative, std::int64_t ex
   return convertText(text, end, power);
 }
 
-// Steps over a plus or minus sign at next, if one is there; true for a minus.
-bool skipSign(const unsigned char*& next)
-{
-  const bool negative = *next == '-';
-  if (negative || *next == '+') {
-    ++next;
-  }
-  return negative;
-}
-
-// Takes the digits from next on, adding each to number, up to the first byte that is none,
-// which the mark at the block's end is. Past nineteen digits number wraps, harmlessly for
-// the readers below, which leave so long an item to the general reader.
-void takeDigits(const unsigned char*& next, std::uint64_t& number)
-{
-  for (;;) {
-    const std::uint64_t digit = std::uint64_t{*next} - '0';
-    if (digit > 9) {
-      return;
-    }
-    number = number * 10 + digit;
-    ++next;
-  }
-}
-
-// Reads an item of a sign, at most exactDigitsMax digits and a point, which ends within the
-// block, as most typed figures do: scanned in one pass, which the mark at the block's end
-// stops, and converted by one division of two exact doubles, which is correctly rounded.
-// False, with nothing taken, for any other item, which the general reader then reads from its
-// start.
-bool readShortAmount(double& figure)
-{
-  const unsigned char* next = consoleInput.next;
-  const bool negative = skipSign(next);
-  std::uint64_t digits = 0;
-  const unsigned char* const wholeFirst = next;
-  takeDigits(next, digits);
-  std::ptrdiff_t count = next - wholeFirst;
-  std::ptrdiff_t fractionCount = 0;
-  if (*next == '.') {
-    ++next;
-    const unsigned char* const fractionFirst = next;
-    takeDigits(next, digits);
-    fractionCount = next - fractionFirst;
-    count += fractionCount;
-  }
-  // At the block's end the item may go on in the next block; an e may begin an exponent.
-  if (count == 0 || count > exactDigitsMax || next == consoleInput.end || *next == 'e' ||
-      *next == 'E') {
-    return false;
-  }
-  // Below 10^15, the digits are exact in a double, as is the power of ten; as a signed number,
-  // they convert in one step.
-  const double value =
-      static_cast<double>(static_cast<std::int64_t>(digits)) / exactPowersOfTen[fractionCount];
-  figure = negative ? -value : value;
-  consoleInput.next = next;
-  return true;
-}
-
-// The most digits of a term that cannot overflow it.
-constexpr int shortTermDigitsMax = std::numeric_limits<std::int32_t>::digits10;
-
-// Reads an item of a sign and at most shortTermDigitsMax digits, which ends within the block,
-// in one pass. False, with nothing taken, for any other item, which the general reader then
-// reads from its start.
-bool readShortTerm(std::int32_t& figure)
-{
-  const unsigned char* next = consoleInput.next;
-  const bool negative = skipSign(next);
-  const unsigned char* const first = next;
-  std::uint64_t magnitude = 0;
-  takeDigits(next, magnitude);
-  const std::ptrdiff_t count = next - first;
-  if (count == 0 || count > shortTermDigitsMax || next == consoleInput.end) {
-    return false;
-  }
-  const auto term = static_cast<std::int32_t>(magnitude);
-  figure = negative ? -term : term;
-  consoleInput.next = next;
-  return true;
-}
-
-// Reads any amount at the start of an item: a sign, digits, a point and digits, and an
-// exponent, read as far as they go. Out of line, so that a short amount costs no more than its
-// own scan.
-[[gnu::noinline]] NumberRead readLongAmount(double& figure)
+// Reads the amount at the start of an item: a sign, digits, a point and digits, and an
+// exponent, read as far as they go.
+NumberRead readAmount(double& figure)
 {
   const bool negative = takeSign();
   DecimalDigits digits;
@@ -325,9 +241,8 @@ bool readShortTerm(std::int32_t& figure)
   return NumberRead::found;
 }
 
-// Reads any term at the start of an item: a sign and digits, read as far as they go. Out of
-// line, as readLongAmount is.
-[[gnu::noinline]] NumberRead readLongTerm(std::int32_t& figure)
+// Reads the term at the start of an item: a sign and digits, read as far as they go.
+NumberRead readTerm(std::int32_t& figure)
 {
   const bool negative = takeSign();
   std::int64_t magnitude = 0;
@@ -361,7 +276,7 @@ NumberRead readNumber(double& figure)
   if (!startItem()) {
     return NumberRead::noItem;
   }
-  return readShortAmount(figure) ? NumberRead::found : readLongAmount(figure);
+  return readAmount(figure);
 }
 
 // A term is a sign and digits, read as far as they go.
@@ -370,5 +285,5 @@ NumberRead readNumber(std::int32_t& figure)
   if (!startItem()) {
     return NumberRead::noItem;
   }
-  return readShortTerm(figure) ? NumberRead::found : readLongTerm(figure);
+  return readTerm(figure);
 }

@@ -125,7 +125,7 @@ struct DialogueEnd {
   std::string output;
   int readError = 0;
   int writeError = 0;
-  bool inputEnded = false;
+  bool noItemLeft = false;
 };
 
 // Runs the whole dialogue on typed, handed over in the pieces given, with its writes checked.
@@ -140,7 +140,7 @@ DialogueEnd runDialogue(std::string_view typed, const std::vector<std::size_t>& 
       reject("a write of more than one line", write);
     }
   }
-  return {fakeOutput(), consoleReadError(), consoleWriteError(), inputEnded()};
+  return {fakeOutput(), consoleReadError(), consoleWriteError(), noItemLeft()};
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       reject("split reads change the output", split.output.substr(0, 200));
     }
     if (split.readError != whole.readError || split.writeError != whole.writeError ||
-        split.inputEnded != whole.inputEnded) {
+        split.noItemLeft != whole.noItemLeft) {
       reject("split reads change how the dialogue ends", "");
     }
   }

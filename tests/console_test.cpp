@@ -43,7 +43,7 @@ void expectReads(const std::vector<ReadCase<Number>>& cases)
         EXPECT_EQ(number, row.number);
       }
       EXPECT_EQ(unreadInput(), row.unread);
-      EXPECT_EQ(inputEnded(), row.outcome == NumberRead::noItem);
+      EXPECT_EQ(noItemLeft(), row.outcome == NumberRead::noItem);
       EXPECT_FALSE(consoleFailed());
     }
   }
@@ -105,8 +105,8 @@ TEST(ConsoleReads, Amounts)
       // compiler rounds these literals correctly, as Python's float() does.
       {"9514242627359937e4", NumberRead::found, 9514242627359937e4, ""},
       {"9768070884241057e-16", NumberRead::found, 9768070884241057e-16, ""},
-      // Sixteen digits are past the short reader's one exact division: read whole, they round
-      // once, as the literal does.
+      // Sixteen digits are past what one exact division converts: they round once, as the
+      // literal does, never twice.
       {"953560491322407.1 ", NumberRead::found, 953560491322407.1, " "},
       {"-953560491322407.1\n", NumberRead::found, -953560491322407.1, "\n"},
       {"3e23", NumberRead::found, 3e23, ""},
@@ -303,7 +303,7 @@ TEST(ConsoleReads, FailuresAndInterruptions)
     EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), row.expected);
     EXPECT_EQ(fakeReads(), row.reads);
     // A failed read is a failure, not the end of input.
-    EXPECT_FALSE(inputEnded());
+    EXPECT_FALSE(noItemLeft());
   }
 }
 
@@ -313,7 +313,7 @@ TEST(ConsoleReads, TheEndOfInputStays)
   openFakeConsole({"a 600 60 3"});
   menuLoop();
   EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), menu + prompts + straightLine600 + menu);
-  EXPECT_TRUE(inputEnded());
+  EXPECT_TRUE(noItemLeft());
   EXPECT_FALSE(consoleFailed());
   EXPECT_EQ(fakeReads(), 2);
 }
@@ -343,12 +343,12 @@ TEST(ConsoleReads, OpeningOpensTheConsoleAfresh)
     menuLoop();
     openFakeConsole({byteOrderMark + "a 600 60 1 c"});
     EXPECT_FALSE(consoleFailed());
-    EXPECT_FALSE(inputEnded());
+    EXPECT_FALSE(noItemLeft());
     menuLoop();
     EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), expected);
     EXPECT_EQ(consoleReadError(), 0);
     EXPECT_EQ(consoleWriteError(), 0);
-    EXPECT_FALSE(inputEnded());
+    EXPECT_FALSE(noItemLeft());
   }
 }
 

@@ -76,8 +76,10 @@ std::vector<std::string> blocksRead()
 {
   std::vector<std::string> blocks;
   while (refillInput()) {
-    blocks.emplace_back(consoleInput.next, consoleInput.end);
-    consoleInput.next = consoleInput.end;
+    blocks.emplace_back(console.next, console.end);
+    while (console.next != console.end) {
+      takeInput();
+    }
   }
   return blocks;
 }

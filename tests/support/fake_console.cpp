@@ -107,7 +107,7 @@ int fakeWriteCalls()
 
 std::string unreadInput()
 {
-  return std::string(consoleInput.next, consoleInput.end) + fake.input.text.substr(fake.inputTaken);
+  return std::string(console.next, console.end) + fake.input.text.substr(fake.inputTaken);
 }
 
 std::vector<std::size_t> randomPieces(unsigned seed, std::size_t largest)
