@@ -11,7 +11,8 @@
 
 namespace {
 
-// Amounts like those of a schedule: a price carried down by a third of the amount each year.
+// Amounts like those of a schedule: a price carried down to 1,000 dollars over 1,000 years, by a
+// thousandth of its depreciable amount each year.
 std::vector<double> scheduleAmounts()
 {
   std::vector<double> amounts;

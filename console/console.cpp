@@ -45,7 +45,6 @@ void openConsole(Source source, Sink sink)
 {
   console.source = source;
   console.sink = sink;
-  console.block[0] = inputEndMark;
   console.next = console.block;
   console.end = console.block;
   console.readError = 0;
@@ -136,7 +135,6 @@ bool refillInput()
     }
     // A block that held the mark alone gives nothing: the next is read.
     if (first < count) {
-      console.block[count] = inputEndMark;
       console.next = console.block + first;
       console.end = console.block + count;
       return true;

@@ -30,7 +30,7 @@ inline constexpr std::size_t consoleBlockSize = std::size_t{1} << 16;
 struct ConsoleState {
   Source source = readStandardInput;
   Sink sink = writeStandardOutput;
-  // The part of the block that no reader has taken yet; the end mark stands at end.
+  // The part of the block that no reader has taken yet.
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
   // The errno values of the failed read and the failed write, 0 while none has failed.
@@ -43,9 +43,8 @@ struct ConsoleState {
   bool noItemLeft = false;
   // Nothing has been read yet: the input may begin with a byte-order mark.
   bool atStart = true;
-  // The source's bytes, a block at a time (a terminal gives a line a block), and one byte more
-  // for the end mark after them.
-  unsigned char block[consoleBlockSize + 1];
+  // The source's bytes, a block at a time: a terminal gives a line a block.
+  unsigned char block[consoleBlockSize];
 };
 
 extern ConsoleState console;

@@ -14,10 +14,6 @@ inline bool isBlank(int character)
 // What peekInput gives when there is no character: the end of input, or a failed read.
 inline constexpr int noInput = -1;
 
-// The byte that always follows the current block, at its end: no digit, sign, point, letter or
-// blank, so that a scan for any of them stops there without a comparison of its own.
-inline constexpr unsigned char inputEndMark = '\0';
-
 // Reads the next block from the console's source into console.block; false at the end of input
 // or after a failed read, which the console keeps.
 bool refillInput();
@@ -58,12 +54,12 @@ void takeRun(IsPart isPart, Take take)
   } while (refillInput());
 }
 
-// Takes the blanks from here on in the block; the mark at its end is no blank, so it ends the
-// scan.
+// Takes the blanks from here on in the block.
 inline void skipBlanks()
 {
   const unsigned char* next = console.next;
-  while (isBlank(*next)) {
+  const unsigned char* const end = console.end;
+  while (next != end && isBlank(*next)) {
     ++next;
   }
   console.next = next;

@@ -63,35 +63,21 @@ char* writeWideCents(char* first, std::uint64_t cents)
   return first + 2;
 }
 
-// Writes an amount exactly, whatever its size.
-char* writeExactAmount(char* first, double amount)
+}  // namespace
+
+char* writeAmount(char* first, double amount)
 {
   std::uint64_t cents = 0;
   if (!roundToCents(amount, cents)) {
     // The standard library's exact writer, for amounts too large for 64-bit cents.
     return std::to_chars(first, first + amountTextMax, amount, std::chars_format::fixed, 2).ptr;
   }
+  // No sign where it rounds to zero: a value carried a hair below zero is worth nothing, not a
+  // debt of a cent.
   if (cents != 0 && std::signbit(amount)) {
     *first++ = '-';
   }
   return cents <= std::numeric_limits<std::uint32_t>::max()
              ? writeCents(first, static_cast<std::uint32_t>(cents))
              : writeWideCents(first, cents);
-}
-
-}  // namespace
-
-char* writeOtherAmount(char* first, double amount)
-{
-  const double product = std::fabs(amount) * 100.0;
-  std::uint32_t cents = 0;
-  if (!(product < quickCentsLimit) || !roundProductToCentsQuickly(product, cents)) {
-    return writeExactAmount(first, amount);
-  }
-  // Written without a sign when it rounds to zero: a carried value a hair below zero means
-  // the asset is worth nothing, not a debt of a cent.
-  if (cents != 0 && amount < 0) {
-    *first++ = '-';
-  }
-  return writeCents(first, cents);
 }

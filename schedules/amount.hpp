@@ -1,7 +1,6 @@
 // Writing a dollar amount in fixed notation with two decimals.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -43,8 +42,8 @@ inline constexpr std::uint64_t powerOfTen(int exponent)
   return power;
 }
 
-// A number's digits come from one fixed-point product, number / 10^(2 * pairs) with 32 bits
-// after its point: its whole part is the leading one or two digits, and each multiplication of
+// A number's digits come from one fixed-point product: number / 10^(2 * pairs) with 32 bits
+// after its point. Its whole part is the leading one or two digits, and each multiplication of
 // the 32 bits after the point by 100 brings the next pair into the whole part. Writes the pairs
 // that follow the leading digits, with a point before the last pair when withPoint is set;
 // returns the end. Unrolled, as a pair is only a multiplication, a shift and a copy.
@@ -63,11 +62,18 @@ inline char* writeFollowingPairs(char* first, std::uint64_t product)
 }
 
 // Writes a number of 2 * pairs + 1 or 2 * pairs + 2 digits, at most largest, with a point
-// before the last pair when withPoint is set; returns the end. The product is worked out with
-// extraBits bits more and then rounded up, so that it lies above the exact quotient by less
-// than one unit and a little: every pair is right while that excess, grown by 100 at each
-// pair, stays below the gap between the exact fraction and the next whole number, which is
-// what the second assertion checks for every number of the range.
+// before the last pair when withPoint is set; returns the end.
+//
+// Why every digit is right. Let X = number * 2^32 / scale, the exact quotient with 32 bits after
+// its point, and d = factor * scale - one, what rounding the factor up added (0 <= d < scale).
+// Then number * factor / 2^extraBits = X + number * d / (scale * 2^extraBits), and the product,
+// that floored and plus one, exceeds X by some e with 0 < e <= 1 + largest * d / (scale *
+// 2^extraBits). X's fraction is r * 2^32 / scale for the remainder r of number / scale, so after
+// j pairs, multiplied by 100^j, it is a multiple of 2^32 / 100^(pairs - j), while the excess has
+// grown to e * 100^j: every whole part is the exact one while e * 100^j < 2^32 / 100^(pairs - j),
+// that is while e * scale < 2^32, and the excess, being positive, never takes one down. The
+// second assertion is that bound, multiplied by 2^extraBits: largest * d + scale * 2^extraBits
+// < one; the first, that number * factor fits 64 bits.
 template <int pairs, bool withPoint, std::uint64_t largest = powerOfTen(2 * pairs + 2) - 1>
 inline char* writeDigitGroups(char* first, std::uint32_t number)
 {
@@ -131,54 +137,7 @@ inline char* writeDigits(char* first, std::uint32_t number)
   return writeNumber<true>(first, cents);
 }
 
-// Writes a finite amount that writeAmount does not settle at once: a negative one, or one too
-// large for the quick path or on a half cent, which is written exactly. Out of line, as a
-// table's amounts are seldom either.
-char* writeOtherAmount(char* first, double amount);
-
-// The quick path's limit: a cent short of 2^32 cents, so that rounding up still fits 32 bits.
-inline constexpr double quickCentsLimit = 0x1p32 - 1;
-
-// The cents of an amount of product / 100 dollars, product from 0 to below the limit, rounded
-// ties to even, when double arithmetic settles them beyond doubt: the usual case, in a few
-// instructions. False for a product that lands on a half cent, which the exact path decides.
-inline bool roundProductToCentsQuickly(double product, std::uint32_t& cents)
-{
-  // Below the limit every half cent is a double, and rounding the product is monotonic, so it
-  // cannot carry the exact value from one side of a half cent to the other: a product below
-  // the half cent comes from a value below it, one above from a value above it. Half a cent
-  // more, rounded, lies beyond the next whole cent only where the exact sum does, and can only
-  // come to it by landing on it; so unless it is a whole number, its whole part is the cents.
-  // A whole number comes of a product on the half cent, or one so close below it that the sum
-  // rounded up: both are left to the exact path.
-  const double raised = product + 0.5;
-  const auto whole = static_cast<std::int64_t>(raised);
-  if (static_cast<double>(whole) == raised) {
-    return false;
-  }
-  cents = static_cast<std::uint32_t>(whole);
-  return true;
-}
-
-// The cents of an amount from +0 to below the quick path's limit, rounded ties to even, when
-// double arithmetic settles them beyond doubt; false for any other amount.
-inline bool roundToCentsQuickly(double amount, std::uint32_t& cents)
-{
-  const double product = amount * 100.0;
-  // Compared as bits, a product from +0 up to the limit is below the limit's own bits, and
-  // one with its sign bit set is above them: one comparison for both bounds.
-  return std::bit_cast<std::uint64_t>(product) < std::bit_cast<std::uint64_t>(quickCentsLimit) &&
-         roundProductToCentsQuickly(product, cents);
-}
-
-// Writes a finite amount as printf's "%.2f" does, except that an amount which rounds to
-// zero is written 0.00 without a sign. The amountTextMax characters from first on must be
-// writable; returns the end. Inline, as a row's two amounts are most of its cost.
-[[gnu::always_inline]] inline char* writeAmount(char* first, double amount)
-{
-  std::uint32_t cents = 0;
-  if (roundToCentsQuickly(amount, cents)) {
-    return writeCents(first, cents);
-  }
-  return writeOtherAmount(first, amount);
-}
+// Writes a finite amount as printf's "%.2f" does, except that an amount which rounds to zero
+// is written 0.00 without a sign: rounded exactly to whole cents, ties to even. The
+// amountTextMax characters from first on must be writable; returns the end.
+char* writeAmount(char* first, double amount);
