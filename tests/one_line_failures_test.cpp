@@ -3,7 +3,6 @@
 // DEPRECIATION_FULL_FAILURES=1 asks for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,44 @@
 #include "tests/support/same_bytes.hpp"
 
 namespace {
+
+// The text with every digit run that follows the marker, up to the end that closes it, written
+// as N; and, for a place in the examples' source, its folder left out.
+std::string withNumbersAfter(const std::string& text, const std::string& marker, char close,
+                             bool fromLineStart)
+{
+  std::string result;
+  std::size_t done = 0;
+  for (std::size_t found = text.find(marker); found != std::string::npos;
+       found = text.find(marker, found + 1)) {
+    std::size_t digits = found + marker.size();
+    std::size_t last = digits;
+    while (last < text.size() && text[last] >= '0' && text[last] <= '9') {
+      ++last;
+    }
+    if (last == digits || last == text.size() || text[last] != close) {
+      continue;
+    }
+    std::size_t start = found;
+    if (fromLineStart) {
+      while (start > done && text[start - 1] != '\n' && text[start - 1] != ' ') {
+        --start;
+      }
+    }
+    result += text.substr(done, start - done);
+    result += (fromLineStart ? "examples.cpp:" : marker) + "N";
+    done = last;
+  }
+  return result + text.substr(done);
+}
+
+// What changes from run to run or from checkout to checkout: the source's folder and line
+// numbers, and the times.
+std::string withoutPlacesAndTimes(const std::string& text)
+{
+  return withNumbersAfter(withNumbersAfter(text, "one_line_failures_examples.cpp:", ':', true), "(",
+                          ' ', false);
+}
 
 // The examples' output, run with the environment's settings given, with what changes from run
 // to run or from checkout to checkout (the source's folder, the times) written as N.
@@ -28,10 +65,7 @@ std::string examplesOutput(const std::vector<std::string>& settings)
       20);
   EXPECT_FALSE(end.timedOut);
   EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1);
-  std::string text = contentsOf(path);
-  text = std::regex_replace(text, std::regex("[^ \n]*one_line_failures_examples\\.cpp:[0-9]+:"),
-                            "examples.cpp:N:");
-  return std::regex_replace(text, std::regex("\\([0-9]+ ms"), "(N ms");
+  return withoutPlacesAndTimes(contentsOf(path));
 }
 
 // What the examples write from their first test's start on, before which GoogleTest's main
