@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 #include "schedules/schedule_table.hpp"
@@ -132,6 +133,9 @@ TEST(ScheduleArithmetic, TheLastYearOfTheLongestTermTakesOneShare)
 // turn, and ends: a counter tested after it passes the term would wrap and never stop.
 TEST(ScheduleArithmetic, TheYearLoopEndsAtTheLargestTerm)
 {
+  // Two billion calls take seconds when optimised, and most of the usual deadline in a build
+  // with coverage or sanitizers: this test's deadline is longer than the others'.
+  alarm(120);
   constexpr std::int32_t term = std::numeric_limits<std::int32_t>::max();
   std::int64_t calls = 0;
   std::int32_t last = 0;
