@@ -98,14 +98,18 @@ TEST(DialogueInProcess, AReadAfterTheMarksFirstBytesFillsOnlyTheRoomLeft)
   const std::size_t zeros = 65600;
   for (const int first : {1, 2}) {
     SCOPED_TRACE(first);
-    const std::string start = byteOrderMark.substr(0, static_cast<std::size_t>(first));
-    const std::string input =
-        start + " a 0." + std::string(zeros, '0') + "6e" + std::to_string(zeros + 3) + " 60 3 c";
+    std::string input = byteOrderMark.substr(0, static_cast<std::size_t>(first));
+    input += " a 0.";
+    input.append(zeros, '0');
+    input += "6e" + std::to_string(zeros + 3) + " 60 3 c";
     openFakeConsole({input, {static_cast<std::size_t>(first), std::size_t{1} << 16}});
     menuLoop();
     // The mark's first bytes, not followed by the rest, are choices of their own.
-    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(),
-                        menus(1 + first) + prompts + straightLine600 + menu);
+    std::string expected = menus(1 + first);
+    expected += prompts;
+    expected += straightLine600;
+    expected += menu;
+    EXPECT_PRED_FORMAT2(sameBytes, fakeOutput(), expected);
     EXPECT_FALSE(consoleFailed());
   }
 }

@@ -15,7 +15,7 @@ namespace {
 // Plants a file named as one of the ended process's; returns its path.
 std::string plant(std::string_view endedProcess, std::string_view name)
 {
-  const std::string path =
+  std::string path =
       temporaryDirectory() + "/depreciation-" + std::string(endedProcess) + "-" + std::string(name);
   std::ofstream(path) << "left";
   return path;
