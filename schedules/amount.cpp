@@ -4,7 +4,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -46,23 +45,6 @@ bool roundToCents(double amount, std::uint64_t& cents)
   return true;
 }
 
-// Writes cents of 2^32 and more, below 2^64, the digits worked out from the last.
-char* writeWideCents(char* first, std::uint64_t cents)
-{
-  constexpr std::size_t digitsMax = std::numeric_limits<std::uint64_t>::digits10 + 1;
-  char digits[digitsMax];
-  char* digit = digits + digitsMax;
-  for (; cents != 0; cents /= 10) {
-    *--digit = static_cast<char>('0' + cents % 10);
-  }
-  const auto dollarDigits = static_cast<std::size_t>(digits + digitsMax - digit) - 2;
-  std::memcpy(first, digit, dollarDigits);
-  first += dollarDigits;
-  *first++ = '.';
-  std::memcpy(first, digits + digitsMax - 2, 2);
-  return first + 2;
-}
-
 }  // namespace
 
 char* writeAmount(char* first, double amount)
@@ -77,7 +59,5 @@ char* writeAmount(char* first, double amount)
   if (cents != 0 && std::signbit(amount)) {
     *first++ = '-';
   }
-  return cents <= std::numeric_limits<std::uint32_t>::max()
-             ? writeCents(first, static_cast<std::uint32_t>(cents))
-             : writeWideCents(first, cents);
+  return writeCents(first, cents);
 }

@@ -82,7 +82,7 @@ TEST(Amount, DigitsAndCentsOfEveryLength)
 {
   int mismatches = 0;
   for (const std::uint32_t number : numbersOfEveryLength()) {
-    char text[16];
+    char text[24];
     const std::string digits(text, writeDigits(text, number));
     char expected[32];
     (void)std::snprintf(expected, sizeof expected, "%lu.%02lu",
