@@ -68,9 +68,9 @@ inline bool dialogueOver()
   return noItemLeft() || consoleFailed();
 }
 
-// Writes what the sink's first write left, until all is taken or a write fails: taken bytes
-// were taken, or the write failed with error. Apart, so that no write's result need be kept
-// whole on the usual way.
+// Finishes a write that the sink did not take whole: the first write took taken bytes of the
+// text, or failed with error. Writes the rest until all is taken, retrying an interruption, and
+// keeps the first failure. Out of line, as a line is nearly always taken whole.
 void writeRest(std::string_view text, std::size_t taken, int error);
 
 // Hands the text to the sink, and what the first write left to writeRest.
@@ -82,15 +82,17 @@ inline void writeTo(Sink sink, std::string_view text)
   }
 }
 
-// Writes the text as it is, a prompt or a whole line with its line end, and hands it to the
-// sink at once. Inline, so that the usual line, taken whole by one write, costs the sink's call.
+// Writes the text as it is, a prompt or a whole line with its line end, in one call of the
+// sink, at once; nothing once the console has failed.
 inline void writeText(std::string_view text)
 {
   if (consoleFailed()) {
     return;
   }
-  // Standard output's sink is called where it stands, inline where the system allows; any other
-  // sink, a test's or the fuzzer's, through the pointer: the same sink either way.
+  // Standard output's sink is called by name, so that the compiler puts its write(2) here,
+  // inline: paired runs show the call and return it saves after each system call to be worth
+  // 3 to 6% (bench/RESULTS.md, the inline write). Any other sink, a test's or the fuzzer's, is
+  // called through the pointer. Both branches call the sink that the console was opened with.
   if (console.sink == writeStandardOutput) {
     writeTo(writeStandardOutput, text);
   } else {

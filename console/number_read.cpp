@@ -133,9 +133,13 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int exactPowerMax = 22;
 
-// The value of a few digits times a small power of ten, when one multiplication or division
-// of two exact doubles gives it correctly rounded: the usual case, without the general
-// conversion's cost. False when the amount needs that conversion.
+// The value of a few digits times a small power of ten, without the general conversion, which
+// costs typed figures 2 to 3% of a short schedule's time (bench/RESULTS.md, the exact
+// conversion). Why it is right: at most 15 digits make a whole number below 2^53, and every
+// power of ten up to 10^22 is a double, so both operands are exact, and IEEE arithmetic rounds
+// the one product or quotient of two exact doubles correctly, as the whole text would round.
+// double_arithmetic.hpp refuses a build that would round it twice. False when the amount needs
+// the general conversion.
 bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& value)
 {
   if (digits.count > exactDigitsMax || digits.nonZeroDropped) {

@@ -26,8 +26,8 @@ SinkWrite writeStandardOutput(std::string_view text);
 SinkWrite failedStandardOutputWrite();
 
 // The console's sink on standard output: write(2) itself, once, of as much of the text as it
-// takes. Inline, so that no return of the program's own comes between the system call and the
-// next line's work: after a system call, the first returns cost a row more than its figures.
+// takes. Inline, so that writeText makes the system call where the line was made, with no call
+// and return of the program's own around it (bench/RESULTS.md, the inline write).
 inline SinkWrite writeStandardOutput(std::string_view text)
 {
   const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
