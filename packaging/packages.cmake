@@ -66,28 +66,60 @@ function(repack_zip package unpacked)
       ${zip_program} ${package})
 endfunction()
 
+# The Installed-Size of the tree, in KiB, from what it holds rather than from what the file
+# system gives its folders, which differs from one file system to another: each file's size
+# rounded up to a whole KiB, and 1 for each folder and link, as dpkg-gencontrol counts them.
+function(installed_size tree result)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
+  set(size 0)
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^DEBIAN(/|$)")
+      continue()
+    endif()
+    if(IS_SYMLINK ${tree}/${entry} OR IS_DIRECTORY ${tree}/${entry})
+      math(EXPR size "${size} + 1")
+    else()
+      file(SIZE ${tree}/${entry} bytes)
+      math(EXPR size "${size} + (${bytes} + 1023) / 1024")
+    endif()
+  endforeach()
+  set(${result} ${size} PARENT_SCOPE)
+endfunction()
+
 # Builds the Debian package again from its files with dpkg-deb, which sorts its members, owns
 # them by root and dates them by SOURCE_DATE_EPOCH.
 function(repack_deb package unpacked)
   find_program(dpkg-deb_program dpkg-deb REQUIRED)
   run(${work} ${dpkg-deb_program} -R ${package} ${unpacked})
+  installed_size(${unpacked} size)
+  file(READ ${unpacked}/DEBIAN/control control)
+  string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${size}\n" control
+                       "${control}")
+  file(WRITE ${unpacked}/DEBIAN/control "${control}")
   settle(${unpacked})
   run(${work} ${dpkg-deb_program} --root-owner-group -Zgzip -z9 -b ${unpacked} ${package})
 endfunction()
 
-file(REMOVE_RECURSE ${packages} ${work})
+# Only the packages asked for are made again: the others, and their sums, stay.
+file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${packages} ${work})
 set(all_packages deb zip x86_64-tarball aarch64-tarball)
+set(patterns depreciation_*.deb depreciation-*-win64.zip depreciation-*-x86_64-linux.tar.gz
+             depreciation-*-aarch64-linux.tar.gz)
 set(presets release mingw static arm64)
 set(kinds deb zip tarball tarball)
 set(generators DEB ZIP TGZ TGZ)
 if(NOT DEFINED PACKAGES)
   set(PACKAGES ${all_packages})
 endif()
-set(names)
-foreach(package preset kind generator IN ZIP_LISTS all_packages presets kinds generators)
+foreach(package preset kind generator pattern IN ZIP_LISTS all_packages presets kinds generators
+        patterns)
   if(NOT package IN_LIST PACKAGES)
     continue()
+  endif()
+  file(GLOB earlier ${packages}/${pattern})
+  if(earlier)
+    file(REMOVE ${earlier})
   endif()
   set(folder ${work}/${preset})
   run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder} -DDEPRECIATION_TESTS=OFF)
@@ -98,10 +130,12 @@ foreach(package preset kind generator IN ZIP_LISTS all_packages presets kinds ge
   foreach(name IN LISTS made)
     cmake_language(CALL repack_${kind} ${folder}/${name} ${folder}/unpacked)
     file(COPY_FILE ${folder}/${name} ${packages}/${name})
-    list(APPEND names ${name})
   endforeach()
 endforeach()
 
+# The sums of every package in the folder, those made before included.
+file(GLOB names LIST_DIRECTORIES false RELATIVE ${packages} ${packages}/depreciation*.deb
+     ${packages}/depreciation*.zip ${packages}/depreciation*.tar.gz)
 list(SORT names)
 set(sums "")
 foreach(name IN LISTS names)
