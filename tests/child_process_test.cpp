@@ -260,7 +260,9 @@ TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
       EXPECT_EQ(end.timedOut, row.expected.timedOut);
       EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
       EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
-      EXPECT_GE(took.count(), 0.3);
+      // An interrupted wait given up would end within a millisecond; the clocks of the deadline
+      // and of this measure may differ by a little.
+      EXPECT_GE(took.count(), 0.25);
       EXPECT_FALSE(groupLeft(child));
     }
   }
