@@ -13,11 +13,17 @@ version=$(sed -n 's/^project(depreciation VERSION \([0-9.]*\) .*/\1/p' CMakeList
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The release build, whose end-to-end tests run against the other builds' programs.
+# The checks' own release build, whose end-to-end tests run against the other builds' programs:
+# in a folder of its own, so that a contributor's build/release is never touched.
+release=build/checks-release
 release_tests() {
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
+  cmake --preset release -B "$release" >/dev/null
+  cmake --build "$release" >/dev/null
 }
+
+# Where the packages check leaves the packages for the two checks of them, beside a
+# contributor's build/packages, which no check touches.
+checked_packages=build/checks-packages
 
 # Debian's wine64 keeps its loader in wine's own library folder, off PATH; a prefix of the
 # check's own, with wine's messages off.
