@@ -191,6 +191,87 @@ TEST(ChildProcess, TheGroupExistsFromTheStart)
   }
 }
 
+// Takes most of a millisecond, as a slow signal handler would.
+void spinInHandler(int /*signal*/)
+{
+  timespec start{};
+  timespec now{};
+  (void)clock_gettime(CLOCK_MONOTONIC, &start);
+  do {
+    (void)clock_gettime(CLOCK_MONOTONIC, &now);
+  } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 900000L);
+}
+
+// Runs body while a signal every millisecond keeps the test process in a slow handler nine
+// tenths of the time: the runner is then late at every step it takes, and a child, which
+// inherits no timer, runs on meanwhile.
+template <typename Body>
+void whileTheRunnerIsSlow(Body body)
+{
+  struct sigaction handler = {};
+  handler.sa_handler = spinInHandler;
+  handler.sa_flags = SA_RESTART;
+  struct sigaction previous = {};
+  ASSERT_EQ(sigaction(SIGUSR1, &handler, &previous), 0);
+  sigevent notice = {};
+  notice.sigev_notify = SIGEV_SIGNAL;
+  notice.sigev_signo = SIGUSR1;
+  timer_t timer = {};
+  ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &notice, &timer), 0);
+  const itimerspec everyMillisecond{{0, 1000000}, {0, 1000000}};
+  ASSERT_EQ(timer_settime(timer, 0, &everyMillisecond, nullptr), 0);
+  body();
+  (void)timer_delete(timer);
+  (void)sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// The child makes its group itself, before anything of its own runs, however late the parent
+// comes to its side of the fork.
+TEST(ChildProcess, TheChildMakesItsGroupItself)
+{
+  int outside = 0;
+  whileTheRunnerIsSlow([&outside] {
+    for (int run = 0; run < 50; ++run) {
+      const ChildEnd checked = waitForChild(startChild({"true"},
+                                                       [] {
+                                                         if (getpgrp() != getpid()) {
+                                                           _exit(3);
+                                                         }
+                                                       }),
+                                            5);
+      if (!WIFEXITED(checked.status) || WEXITSTATUS(checked.status) != 0) {
+        ++outside;
+      }
+    }
+  });
+  EXPECT_EQ(outside, 0) << "runs whose program started outside a group of its own";
+}
+
+// At the deadline the whole group dies at once: a process of the group that outlived its
+// parent, however briefly, would see it gone and leave a file.
+TEST(ChildProcess, AtTheDeadlineTheGroupDiesAtOnce)
+{
+  const TestFolder folder;
+  const std::string& where = folder.path();
+  whileTheRunnerIsSlow([&where] {
+    for (int run = 0; run < 5; ++run) {
+      const pid_t child =
+          startChild({"sh", "-c",
+                      "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
+                      "while :; do :; done"},
+                     [&where] {
+                       if (chdir(where.c_str()) != 0) {
+                         _exit(127);
+                       }
+                     });
+      testing::internal::CaptureStderr();
+      (void)waitForChild(child, 0.2);
+      (void)testing::internal::GetCapturedStderr();
+    }
+  });
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
 // The note on standard error that says why a run failed: its deadline.
 TEST(ChildProcess, ADeadlineMetIsNoted)
 {
