@@ -202,15 +202,14 @@ void spinInHandler(int /*signal*/)
   } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 900000L);
 }
 
-// Runs body while a signal every millisecond keeps the test process in a slow handler nine
-// tenths of the time: the runner is then late at every step it takes, and a child, which
-// inherits no timer, runs on meanwhile.
+// Runs body while SIGUSR1 comes every period nanoseconds, from a timer of the test's own
+// (SIGALRM is the tests' deadline), to handle with the given flags; a child inherits no timer.
 template <typename Body>
-void whileTheRunnerIsSlow(Body body)
+void underAPeriodicSignal(long period, void (*handle)(int), int flags, Body body)
 {
   struct sigaction handler = {};
-  handler.sa_handler = spinInHandler;
-  handler.sa_flags = SA_RESTART;
+  handler.sa_handler = handle;
+  handler.sa_flags = flags;
   struct sigaction previous = {};
   ASSERT_EQ(sigaction(SIGUSR1, &handler, &previous), 0);
   sigevent notice = {};
@@ -218,11 +217,19 @@ void whileTheRunnerIsSlow(Body body)
   notice.sigev_signo = SIGUSR1;
   timer_t timer = {};
   ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &notice, &timer), 0);
-  const itimerspec everyMillisecond{{0, 1000000}, {0, 1000000}};
-  ASSERT_EQ(timer_settime(timer, 0, &everyMillisecond, nullptr), 0);
+  const itimerspec every{{0, period}, {0, period}};
+  ASSERT_EQ(timer_settime(timer, 0, &every, nullptr), 0);
   body();
   (void)timer_delete(timer);
   (void)sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// Runs body while the periodic signal keeps the test process in a slow handler nine tenths of
+// the time: the runner is then late at every step it takes, and a child runs on meanwhile.
+template <typename Body>
+void whileTheRunnerIsSlow(Body body)
+{
+  underAPeriodicSignal(1000000, spinInHandler, SA_RESTART, body);
 }
 
 // The child makes its group itself, before anything of its own runs, however late the parent
@@ -303,21 +310,9 @@ TEST(ChildProcess, AProcessDescriptorIsWaitedOnWithoutWaking)
 void ignoreSignal(int /*signal*/) {}
 
 // A test process with a periodic signal, as a profiler gives it: every wait of the runner is
-// interrupted many times, and is taken up again rather than ended. The signal is SIGUSR1 from
-// a timer of its own, as SIGALRM is the tests' deadline.
+// interrupted many times, and is taken up again rather than ended.
 TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
 {
-  struct sigaction handler = {};
-  handler.sa_handler = ignoreSignal;  // without SA_RESTART: each signal interrupts the wait
-  struct sigaction previous = {};
-  ASSERT_EQ(sigaction(SIGUSR1, &handler, &previous), 0);
-  sigevent notice = {};
-  notice.sigev_notify = SIGEV_SIGNAL;
-  notice.sigev_signo = SIGUSR1;
-  timer_t timer = {};
-  ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &notice, &timer), 0);
-  const itimerspec everyMillisecond{{0, 1000000}, {0, 1000000}};
-  ASSERT_EQ(timer_settime(timer, 0, &everyMillisecond, nullptr), 0);
   const struct {
     const char* name;
     std::vector<std::string> command;
@@ -328,27 +323,29 @@ TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
       {"sleeps past its deadline", {"sleep", "30"}, 0.3, {true, -1, SIGKILL}},
       {"leaves a process in its group", {"sh", "-c", "sleep 30 & sleep 0.3"}, 5, {false, 0, 0}},
   };
-  for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
-    SCOPED_TRACE(nameOf(how));
-    for (const auto& row : cases) {
-      SCOPED_TRACE(row.name);
-      const auto started = std::chrono::steady_clock::now();
-      const pid_t child = startChild(row.command, {});
-      testing::internal::CaptureStderr();
-      const ChildEnd end = waitForChild(child, row.deadlineSeconds, how);
-      (void)testing::internal::GetCapturedStderr();
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-      EXPECT_EQ(end.timedOut, row.expected.timedOut);
-      EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
-      EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
-      // An interrupted wait given up would end within a millisecond; the clocks of the deadline
-      // and of this measure may differ by a little.
-      EXPECT_GE(took.count(), 0.25);
-      EXPECT_FALSE(groupLeft(child));
+  // Every 50 microseconds, without SA_RESTART: each signal interrupts the wait, even the short
+  // one for a child that has just been killed.
+  underAPeriodicSignal(50000, ignoreSignal, 0, [&cases] {
+    for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
+      SCOPED_TRACE(nameOf(how));
+      for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = startChild(row.command, {});
+        testing::internal::CaptureStderr();
+        const ChildEnd end = waitForChild(child, row.deadlineSeconds, how);
+        (void)testing::internal::GetCapturedStderr();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(end.timedOut, row.expected.timedOut);
+        EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
+        EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
+        // An interrupted wait given up would end within a millisecond; the clocks of the deadline
+        // and of this measure may differ by a little.
+        EXPECT_GE(took.count(), 0.25);
+        EXPECT_FALSE(groupLeft(child));
+      }
     }
-  }
-  (void)timer_delete(timer);
-  (void)sigaction(SIGUSR1, &previous, nullptr);
+  });
 }
 
 // True while the process runs: it exists and is not a zombie waiting to be reaped.
