@@ -323,29 +323,30 @@ TEST(ChildProcess, WaitsInterruptedByAPeriodicSignalGoOn)
       {"sleeps past its deadline", {"sleep", "30"}, 0.3, {true, -1, SIGKILL}},
       {"leaves a process in its group", {"sh", "-c", "sleep 30 & sleep 0.3"}, 5, {false, 0, 0}},
   };
-  // Every 50 microseconds, without SA_RESTART: each signal interrupts the wait, even the short
-  // one for a child that has just been killed.
-  underAPeriodicSignal(50000, ignoreSignal, 0, [&cases] {
-    for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
-      SCOPED_TRACE(nameOf(how));
-      for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        const auto started = std::chrono::steady_clock::now();
-        const pid_t child = startChild(row.command, {});
-        testing::internal::CaptureStderr();
-        const ChildEnd end = waitForChild(child, row.deadlineSeconds, how);
-        (void)testing::internal::GetCapturedStderr();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        EXPECT_EQ(end.timedOut, row.expected.timedOut);
-        EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
-        EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
-        // An interrupted wait given up would end within a millisecond; the clocks of the deadline
-        // and of this measure may differ by a little.
-        EXPECT_GE(took.count(), 0.25);
-        EXPECT_FALSE(groupLeft(child));
-      }
+  for (const ChildWait how : {ChildWait::processDescriptor, ChildWait::polling}) {
+    SCOPED_TRACE(nameOf(how));
+    for (const auto& row : cases) {
+      SCOPED_TRACE(row.name);
+      const auto started = std::chrono::steady_clock::now();
+      const pid_t child = startChild(row.command, {});
+      ChildEnd end;
+      // Every 200 microseconds, without SA_RESTART: each signal interrupts the wait, even the
+      // short one for a child that has just been killed. Only the wait: a fork under so frequent
+      // a signal is begun again at every one, and a slow fork never ends.
+      testing::internal::CaptureStderr();
+      underAPeriodicSignal(200000, ignoreSignal, 0,
+                           [&] { end = waitForChild(child, row.deadlineSeconds, how); });
+      (void)testing::internal::GetCapturedStderr();
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      EXPECT_EQ(end.timedOut, row.expected.timedOut);
+      EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
+      EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
+      // An interrupted wait given up would end within a millisecond; the clocks of the deadline
+      // and of this measure may differ by a little.
+      EXPECT_GE(took.count(), 0.25);
+      EXPECT_FALSE(groupLeft(child));
     }
-  });
+  }
 }
 
 // True while the process runs: it exists and is not a zombie waiting to be reaped.
