@@ -21,6 +21,64 @@ release_tests() {
   cmake --build "$release" >/dev/null
 }
 
+# Builds a preset's program in a folder of the checks' own, build/checks-PRESET.
+build_preset() {
+  cmake --preset "$1" -B "build/checks-$1" >/dev/null
+  cmake --build "build/checks-$1" >/dev/null
+}
+
+# The Debian architectures of the Linux programs, as cmake/architectures.cmake names them.
+read -r -a architectures <<<"$(sed -n 's/^set(DEPRECIATION_LINUX_ARCHITECTURES \(.*\))$/\1/p' \
+  cmake/architectures.cmake)"
+((${#architectures[@]}))
+
+# A value that the toolchain file of a Debian architecture sets: toolchain_value ARCH VARIABLE.
+toolchain_value() {
+  sed -n "s/^set($2 \\(.*\\))\$/\\1/p" \
+    "$(grep -l "^set(DEPRECIATION_DEBIAN_ARCHITECTURE $1)$" cmake/toolchains/*.cmake)"
+}
+
+# The processor of a Debian architecture as `uname -m` names it there, which names its Linux
+# tarball: this machine's for amd64, else as the architecture's toolchain file has it.
+processor_of() {
+  if [ "$1" = amd64 ]; then
+    echo x86_64
+  else
+    toolchain_value "$1" CMAKE_SYSTEM_PROCESSOR
+  fi
+}
+
+# The objdump that reads the programs of a Debian architecture: this machine's for amd64, else
+# the cross compiler's.
+objdump_of() {
+  if [ "$1" = amd64 ]; then
+    echo objdump
+  else
+    echo "$(toolchain_value "$1" DEPRECIATION_TARGET_TRIPLET)-objdump"
+  fi
+}
+
+# qemu-user's name for the processor of a Debian architecture: qemu-NAME emulates it.
+emulator_of() {
+  case $1 in
+    amd64) echo x86_64 ;;
+    arm64) echo aarch64 ;;
+    armhf) echo arm ;;
+    ppc64el) echo ppc64le ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The command that runs a Linux program of the Debian architecture here: the program itself
+# where this machine runs it, or qemu-user's emulator of its processor.
+program_command() {
+  if "$2" </dev/null >/dev/null 2>&1; then
+    printf '%s' "$2"
+  else
+    printf 'qemu-%s %s' "$(emulator_of "$1")" "$2"
+  fi
+}
+
 # Where the packages check leaves the packages for the two checks of them, beside a
 # contributor's build/packages, which no check touches.
 checked_packages=build/checks-packages

@@ -1,11 +1,11 @@
-# Makes every package from its preset, the Debian package, the Windows zip and the two Linux
+# Makes every package from its preset, the Debian packages, the Windows zip and the Linux
 # tarballs, and puts them in build/packages with their SHA256SUMS, which `sha256sum -c` reads.
 # Each package is built in a folder that this script configures from nothing, and is written
 # the same whoever builds it, wherever, under any umask, locale, time zone or file order: its
 # members sorted by name, owned by 0:0 without names, their modes fixed and dated by the last
 # commit.
 # Run in the checkout: cmake -P packaging/packages.cmake
-# or, for some of them, with -DPACKAGES= a list of deb, zip, x86_64-tarball and aarch64-tarball.
+# or, for some of them, with -DPACKAGES= a list of their presets' names (below).
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 get_filename_component(cmake_folder ${CMAKE_COMMAND} DIRECTORY)
@@ -95,40 +95,62 @@ function(repack_deb package unpacked)
   file(READ ${unpacked}/DEBIAN/control control)
   string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${size}\n" control
                        "${control}")
+  # A Depends leaves the package's own architecture unsaid; the shlibs of a cross compiler's C
+  # library, whence a cross build's Depends come, name it: libc6:armhf.
+  string(REGEX MATCH "(^|\n)Architecture: ([a-z0-9]+)\n" architecture "${control}")
+  string(REPLACE ":${CMAKE_MATCH_2} (" " (" control "${control}")
   file(WRITE ${unpacked}/DEBIAN/control "${control}")
   settle(${unpacked})
   run(${work} ${dpkg-deb_program} --root-owner-group -Zgzip -z9 -b ${unpacked} ${package})
 endfunction()
 
-# Only the packages asked for are made again: the others, and their sums, stay.
-file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${packages} ${work})
-set(all_packages deb zip x86_64-tarball aarch64-tarball)
-set(patterns depreciation_*.deb depreciation-*-win64.zip depreciation-*-x86_64-linux.tar.gz
-             depreciation-*-aarch64-linux.tar.gz)
-set(presets release mingw static arm64)
-set(kinds deb zip tarball tarball)
-set(generators DEB ZIP TGZ TGZ)
+# Each package is made from the preset of its name: deb-ARCH the Debian package of a Debian
+# architecture, static-ARCH the Linux tarball of its static program, mingw the Windows zip.
+include(${source}/cmake/architectures.cmake)
+list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND deb- OUTPUT_VARIABLE debian_packages)
+list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND static- OUTPUT_VARIABLE tarballs)
+set(all_packages ${debian_packages} mingw ${tarballs})
 if(NOT DEFINED PACKAGES)
   set(PACKAGES ${all_packages})
 endif()
-foreach(package preset kind generator pattern IN ZIP_LISTS all_packages presets kinds generators
-        patterns)
-  if(NOT package IN_LIST PACKAGES)
+foreach(preset IN LISTS PACKAGES)
+  if(NOT preset IN_LIST all_packages)
+    string(REPLACE ";" " " known "${all_packages}")
+    message(FATAL_ERROR "No package ${preset}: PACKAGES takes some of ${known}")
+  endif()
+endforeach()
+
+# Only the packages asked for are made again: the others, and their sums, stay.
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${packages} ${work})
+foreach(preset IN LISTS all_packages)
+  if(NOT preset IN_LIST PACKAGES)
     continue()
   endif()
-  file(GLOB earlier ${packages}/${pattern})
-  if(earlier)
-    file(REMOVE ${earlier})
+  if(preset MATCHES "^deb-")
+    set(kind deb)
+    set(generator DEB)
+  elseif(preset MATCHES "^static-")
+    set(kind tarball)
+    set(generator TGZ)
+  else()
+    set(kind zip)
+    set(generator ZIP)
   endif()
   set(folder ${work}/${preset})
-  run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder} -DDEPRECIATION_TESTS=OFF)
+  run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder})
   run(${source} ${CMAKE_COMMAND} --build ${folder})
   run(${folder} ${CPACK_PROGRAM} -G ${generator})
   file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.deb
        ${folder}/depreciation*.zip ${folder}/depreciation*.tar.gz)
   foreach(name IN LISTS made)
     cmake_language(CALL repack_${kind} ${folder}/${name} ${folder}/unpacked)
+    # The same package of any other version goes.
+    string(REGEX REPLACE "[0-9]+\\.[0-9]+\\.[0-9]+" "*" pattern ${name})
+    file(GLOB earlier ${packages}/${pattern})
+    if(earlier)
+      file(REMOVE ${earlier})
+    endif()
     file(COPY_FILE ${folder}/${name} ${packages}/${name})
   endforeach()
 endforeach()

@@ -3,6 +3,8 @@
 # program's does.
 # Usage: cmake -DOBJDUMP=... -DPROGRAM=... -P check_loaded_libraries.cmake, or -DHEADERS=FILE
 # in place of both to judge headers that objdump -p wrote before (as the check's own test does).
+# With -DSHARED_MATHS=ON the maths library may be loaded too, as it is on the processors whose
+# static maths library a program that loads the C library cannot link (dialogue/CMakeLists.txt).
 if(DEFINED HEADERS)
   file(READ "${HEADERS}" headers)
   set(PROGRAM "${HEADERS}")
@@ -19,7 +21,11 @@ if(NOT needed)
 endif()
 foreach(entry IN LISTS needed)
   string(REGEX REPLACE "NEEDED +" "" library "${entry}")
-  if(NOT library MATCHES "^(libc\\.so\\.[0-9]+|ld-linux[-a-z0-9_.]*\\.so\\.[0-9]+)$")
+  if(SHARED_MATHS AND library MATCHES "^libm\\.so\\.[0-9]+$")
+    message(STATUS "loads ${library}, the maths library")
+    continue()
+  endif()
+  if(NOT library MATCHES "^(libc\\.so\\.[0-9]+|ld-linux[-a-z0-9_.]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+)$")
     message(FATAL_ERROR "${PROGRAM} loads ${library}; it must load the C library alone")
   endif()
   message(STATUS "loads ${library}")

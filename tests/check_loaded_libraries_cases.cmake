@@ -3,12 +3,25 @@
 # Usage: cmake -DWORK=FOLDER -P check_loaded_libraries_cases.cmake
 cmake_policy(VERSION 3.25)
 set(check ${CMAKE_CURRENT_LIST_DIR}/check_loaded_libraries.cmake)
-# Each case: what the check must say (take or refuse), then the libraries, commas between them.
+# Each case: what the check must say (take or refuse, and whether the maths library may be
+# shared), then the libraries, commas between them. The loaders are those of every architecture
+# the program is built for.
 set(cases
     "take|libc.so.6"
     "take|libc.so.6,ld-linux-x86-64.so.2"
     "take|libc.so.6,ld-linux-aarch64.so.1"
+    "take|libc.so.6,ld-linux-armhf.so.3"
+    "take|libc.so.6,ld-linux.so.2"
+    "take|libc.so.6,ld64.so.2"
+    "take|libc.so.6,ld64.so.1"
+    "take|libc.so.6,ld-linux-riscv64-lp64d.so.1"
     "refuse|libc.so.6,libm.so.6"
+    "take with shared maths|libm.so.6,libc.so.6,ld-linux.so.2"
+    "take with shared maths|libc.so.6,ld64.so.2"
+    "refuse with shared maths|libm.so.6,libstdc++.so.6,libc.so.6"
+    "refuse with shared maths|libmx.so.6,libc.so.6"
+    "refuse|ld64.so"
+    "refuse|xld64.so.1"
     "refuse|libstdc++.so.6,libc.so.6"
     "refuse|libgcc_s.so.1"
     "refuse|libpthread.so.0"
@@ -30,13 +43,19 @@ foreach(row IN LISTS cases)
   math(EXPR index "${index} + 1")
   set(file "${WORK}/headers-${index}")
   file(WRITE "${file}" "${headers}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DHEADERS=${file} -P ${check} RESULT_VARIABLE status
-                  OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
+  set(shared_maths OFF)
+  if(verdict MATCHES " with shared maths$")
+    set(shared_maths ON)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DHEADERS=${file} -DSHARED_MATHS=${shared_maths} -P
+                          ${check}
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
   if(status EQUAL 0)
     set(said take)
   else()
     set(said refuse)
   endif()
+  string(REGEX REPLACE " with shared maths$" "" verdict "${verdict}")
   if(NOT said STREQUAL verdict)
     list(APPEND failures "${row}: the check said ${said}")
   endif()

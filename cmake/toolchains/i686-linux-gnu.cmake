@@ -1,6 +1,5 @@
-# Cross builds for 32-bit x86 Linux, with Debian's cross compiler.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross builds for Linux on 32-bit x86, with Debian's cross compiler.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
 set(DEPRECIATION_TARGET_TRIPLET i686-linux-gnu)
-include(${CMAKE_CURRENT_LIST_DIR}/target_tree.cmake)
+set(DEPRECIATION_DEBIAN_ARCHITECTURE i386)
+include(${CMAKE_CURRENT_LIST_DIR}/linux_cross.cmake)
