@@ -39,7 +39,7 @@ toolchain_value() {
 }
 
 # The processor of a Debian architecture as `uname -m` names it there, which names its Linux
-# tarball: this machine's for amd64, else as the architecture's toolchain file has it.
+# tarball: x86_64 for amd64, which has no toolchain file, else as its toolchain file has it.
 processor_of() {
   if [ "$1" = amd64 ]; then
     echo x86_64
