@@ -69,17 +69,21 @@ emulator_of() {
   esac
 }
 
+# True where this machine runs the program as it is: its own processor's, or one that its
+# kernel runs too (an x86-64 kernel runs i386 programs).
+runs_here() { "$1" </dev/null >/dev/null 2>&1; }
+
 # The command that runs a Linux program of the Debian architecture here: the program itself
 # where this machine runs it, or qemu-user's emulator of its processor.
 program_command() {
-  if "$2" </dev/null >/dev/null 2>&1; then
+  if runs_here "$2"; then
     printf '%s' "$2"
   else
     printf 'qemu-%s %s' "$(emulator_of "$1")" "$2"
   fi
 }
 
-# Where the packages check leaves the packages for the two checks of them, beside a
+# Where the packages check leaves the packages for the checks of them, beside a
 # contributor's build/packages, which no check touches.
 checked_packages=build/checks-packages
 
