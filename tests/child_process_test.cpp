@@ -117,6 +117,10 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
       {"writes without end", {"sh", "-c", "exec yes >endless"}, {false, -1, SIGXFSZ}},
       {"crashes", {"sh", "-c", "kill -SEGV $$"}, {false, -1, SIGSEGV}},
       {"starts a process and exits", {"sh", "-c", "sleep 30 & exit 0"}, {false, 0, 0}},
+      // Only SIGKILL ends a leftover that ignores SIGTERM.
+      {"starts a process that ignores SIGTERM and exits",
+       {"sh", "-c", "(trap '' TERM; exec sleep 5) & exit 0"},
+       {false, 0, 0}},
       {"starts a process and loops",
        {"sh", "-c", "sleep 30 & while :; do :; done"},
        {true, -1, SIGKILL}},
@@ -398,6 +402,72 @@ TEST(ChildProcess, AChildDiesWithTheTestThatStartedIt)
   }
 }
 
+// True once strace has attached itself to the process, for seconds at most.
+bool tracedWithin(pid_t process, int seconds)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("TracerPid:") && line != "TracerPid:\t0") {
+        return true;
+      }
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
+// A test killed between the fork and the moment its child binds its death to it leaves no
+// program running: the child, once bound, finds its parent gone and ends. strace holds that
+// window open by delaying every prctl(2) by 300 ms, in the test and in its child.
+TEST(ChildProcess, AChildBoundAfterItsTestDiedEnds)
+{
+  int go[2];
+  int told[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(told), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    char start = 0;
+    (void)read(go[0], &start, 1);
+    const pid_t child = startChild({"sleep", "37"}, {});
+    (void)write(told[1], &child, sizeof child);
+    pause();
+    _exit(0);
+  }
+  close(go[0]);
+  close(told[1]);
+  const pid_t tracer = startChild({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=prctl",
+                                   "-e", "inject=prctl:delay_enter=300000", "-p",
+                                   std::to_string(test)},
+                                  {});
+  const bool traced = tracedWithin(test, 10);
+  EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
+  pid_t child = 0;
+  if (traced) {
+    (void)write(go[1], "g", 1);
+    ASSERT_EQ(read(told[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  }
+  // At once: the child's own prctl is still held back.
+  kill(test, SIGKILL);
+  waitpid(test, nullptr, 0);
+  close(go[1]);
+  close(told[0]);
+  if (child > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (running(child) && std::chrono::steady_clock::now() < deadline) {
+      usleep(10000);
+    }
+    EXPECT_FALSE(running(child));
+    (void)kill(child, SIGKILL);
+    // Given to this process, as the nearest that reaps orphans, once its parent died.
+    (void)waitpid(child, nullptr, 0);
+  }
+  (void)waitForChild(tracer, 5);
+}
+
 // Runs check in a process of its own, as the user nobody where the test is root, so that
 // what only root may do is refused; true where it exits 0.
 template <typename Check>
@@ -574,6 +644,9 @@ TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
                                          "depreciation--1-input",
                                          "depreciation--" + id + "-input",
                                          "depreciation-" + id + "x-input",
+                                         // Another program's names, the prefix without its dash.
+                                         "depreciationx" + id + "-input",
+                                         "depreciation" + id + "-input",
                                          "depreciation-" + id,
                                          "other-" + id + "-input",
                                          "other-file-ab" + id + "-input",
