@@ -1,10 +1,17 @@
-// The schedules' arithmetic: every year's figures to the last bit, and the digit sum.
+// The schedules' arithmetic: every year's figures to the last bit, whole tables by their digest, and
+// the digit sum.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
+#include "console/console.hpp"
 #include "schedules/schedule_table.hpp"
 #include "schedules/straight_line.hpp"
 #include "schedules/sum_of_digits.hpp"
@@ -148,6 +155,109 @@ TEST(ScheduleArithmetic, TheYearLoopEndsAtTheLargestTerm)
   EXPECT_EQ(calls, std::int64_t{term});
   EXPECT_EQ(last, term);
   EXPECT_TRUE(inTurn);
+}
+
+// What a whole schedule run writes, as a digest and as the rows asked for: the console's sink
+// for the tests below, which keeps nothing else however long the table is.
+struct TableSeen {
+  std::string_view input;
+  std::uint32_t digest = 0;
+  std::int64_t lines = 0;
+  std::vector<std::int64_t> linesKept;
+  std::vector<std::string> kept;
+};
+
+TableSeen tableSeen;
+
+SourceRead readTableInput(unsigned char* block, std::size_t size)
+{
+  const std::size_t count = std::min(size, tableSeen.input.size());
+  std::copy_n(tableSeen.input.data(), count, block);
+  tableSeen.input.remove_prefix(count);
+  return {count, 0};
+}
+
+// zlib's CRC-32, a byte at a time from a table, as the digests below were computed outside the
+// program.
+constexpr auto crcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t byte = 0; byte < 256; ++byte) {
+    std::uint32_t crc = byte;
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1U) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    table[byte] = crc;
+  }
+  return table;
+}();
+
+SinkWrite digestTable(std::string_view text)
+{
+  std::uint32_t crc = ~tableSeen.digest;
+  for (const char character : text) {
+    crc = (crc >> 8U) ^ crcTable[(crc ^ static_cast<unsigned char>(character)) & 0xffU];
+  }
+  tableSeen.digest = ~crc;
+  // The three prompts make the first writes, the header the fourth, and each row one more.
+  const std::int64_t row = tableSeen.lines++ - 3;
+  for (const std::int64_t wanted : tableSeen.linesKept) {
+    if (row == wanted) {
+      tableSeen.kept.emplace_back(text);
+    }
+  }
+  return {text.size(), 0};
+}
+
+// Long terms and amounts where one step computed in float or in long double, or a value
+// computed afresh as the price less the years' depreciation, gives other cents than double
+// arithmetic does. Each digest is zlib's CRC-32 of the run's whole output (its three prompts, the
+// header and every row), and each row shown is its text: both written by Python from its IEEE
+// doubles, in the order the methods prescribe, with '%.2f' for each amount.
+TEST(ScheduleArithmetic, WholeTablesAsDoubleArithmeticGivesThem)
+{
+  const struct {
+    const char* name;
+    const char* input;
+    std::uint32_t digest;
+    std::int64_t year;  // a row that tells the faults apart
+    const char* row;
+  } cases[] = {
+      // A term past 2^24, which a float cannot hold.
+      {"straight line over 16777217 years", "a 16777217000000 0 16777217", 0x35f585b3, 1,
+       "1\t$1000000.00\t$16777216000000.00\n"},
+      {"straight line whose value is carried, not computed afresh",
+       "a 92940842093386.7 5485511437422.0 3", 0xd86cffcd, 3,
+       "3\t$29151776885321.57\t$5485511437422.01\n"},
+      {"straight line whose division long double rounds otherwise",
+       "a 1680867595705406.25 103574821522630.92 3183", 0x0bb3686b, 1,
+       "1\t$495536529746.39\t$1680372059175659.75\n"},
+      {"straight line whose subtraction long double rounds otherwise",
+       "a 24846316151428.69 11020670869766.96 2139", 0x6ca85f6b, 1,
+       "1\t$6463602282.22\t$24839852549146.47\n"},
+      {"sum of digits whose share long double rounds otherwise",
+       "b 8255888398839336.00 1062109004708624.62 92", 0xe1765264, 4,
+       "4\t$149660207124271.44\t$7647158118176570.00\n"},
+      {"sum of digits whose product long double rounds otherwise",
+       "b 774253073242141.88 70704659366921.59 6", 0x0b4f5908, 1,
+       "1\t$201013832535777.22\t$573239240706364.62\n"},
+      {"sum of digits over 3183 years", "b 1680867595705406.25 103574821522630.92 3183", 0xbf309419,
+       1, "1\t$990761792828.38\t$1679876833912577.75\n"},
+  };
+  // Over sixteen million rows: seconds in a build with sanitizers or coverage.
+  alarm(120);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string_view input = row.input;
+    tableSeen = {input.substr(2), 0, 0, {row.year}, {}};
+    openConsole(readTableInput, digestTable);
+    if (input[0] == 'a') {
+      straightLineSchedule();
+    } else {
+      sumOfDigitsSchedule();
+    }
+    EXPECT_EQ(tableSeen.kept, std::vector<std::string>{row.row});
+    EXPECT_EQ(tableSeen.digest, row.digest);
+  }
 }
 
 // A value carried near the largest double can round past it; it is held at the largest.
