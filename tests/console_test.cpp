@@ -29,6 +29,30 @@ struct ReadCase {
   const char* unread;  // what the read leaves for the next one
 };
 
+// What the source has done for a read that has seen its needed characters, where it hands the
+// input over in these pieces (none: a block a read): no read more than those take, and one more
+// that finds the end where the read reached it.
+struct SourceCalls {
+  std::size_t handedOver = 0;
+  int reads = 0;
+};
+
+SourceCalls sourceCallsFor(const std::vector<std::size_t>& pieces, std::size_t needed,
+                           std::size_t size, bool toTheEnd)
+{
+  SourceCalls calls;
+  while (calls.handedOver < needed) {
+    const std::size_t piece =
+        pieces.empty() ? consoleBlockSize
+                       : pieces[static_cast<std::size_t>(calls.reads) % pieces.size()];
+    calls.handedOver += piece;
+    ++calls.reads;
+  }
+  calls.handedOver = std::min(calls.handedOver, size);
+  calls.reads += toTheEnd ? 1 : 0;
+  return calls;
+}
+
 template <typename Number>
 void expectReads(const std::vector<ReadCase<Number>>& cases)
 {
@@ -43,6 +67,12 @@ void expectReads(const std::vector<ReadCase<Number>>& cases)
         EXPECT_EQ(number, row.number);
       }
       EXPECT_EQ(unreadInput(), row.unread);
+      // The characters taken, and the one after them that ends the item, where there is one.
+      const std::size_t unread = std::string_view(row.unread).size();
+      const std::size_t seen = row.input.size() - unread + (unread == 0 ? 0 : 1);
+      const SourceCalls calls = sourceCallsFor(split.pieces, seen, row.input.size(), unread == 0);
+      EXPECT_EQ(fakeInputHandedOver(), calls.handedOver);
+      EXPECT_EQ(fakeReads(), calls.reads);
       EXPECT_EQ(noItemLeft(), row.outcome == NumberRead::noItem);
       EXPECT_FALSE(consoleFailed());
     }
@@ -386,18 +416,34 @@ SinkWrite takeAll(std::string_view text)
   return {text.size(), 0};
 }
 
-// 0. and 2^30 + 5 zeros before a 1 is 10^-(2^30 + 6), which the exponent 2^30 + 6 makes 1.
-TEST(ConsoleReads, MoreThanTwoToTheThirtyZerosBeforeTheFirstDigit)
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool optimisedPlainly = true;
+#else
+constexpr bool optimisedPlainly = false;
+#endif
+
+// A price of 0., more zeros than a count of 31 or 34 bits can hold, and 6 times a power of ten
+// that makes up for them: 0.6 times 10^3, which a count bounded there reads as 0.6.
+TEST(ConsoleReads, MoreZerosBeforeTheFirstDigitThanThirtyFourBitsCanCount)
 {
-  // A gigabyte read a character at a time takes seconds, and an unoptimised build's several
-  // times as long: this test's deadline is longer than the others'.
-  alarm(120);
-  zerosInput = {"0.", (std::size_t{1} << 30) + 5, "1e1073741830 "};
-  openConsole(readZeros, takeAll);
-  double amount = 0;
-  ASSERT_EQ(readNumber(amount), NumberRead::found);
-  EXPECT_EQ(amount, 1.0);
-  EXPECT_EQ(zerosInput.zeros, 0U);
+  // Two gigabytes read a character at a time take seconds, and an unoptimised or instrumented
+  // build's several times as long: this test's deadline is longer than the others'. Sixteen
+  // gigabytes more only where the build is plainly optimised.
+  alarm(300);
+  std::vector<std::size_t> counts = {(std::size_t{1} << 31) + 5};
+  if (optimisedPlainly) {
+    counts.push_back((std::size_t{1} << 34) + 5);
+  }
+  for (const std::size_t zeros : counts) {
+    SCOPED_TRACE(zeros);
+    const std::string suffix = "6e" + std::to_string(zeros + 3) + " ";
+    zerosInput = {"0.", zeros, suffix};
+    openConsole(readZeros, takeAll);
+    double amount = 0;
+    ASSERT_EQ(readNumber(amount), NumberRead::found);
+    EXPECT_EQ(amount, 600.0);
+    EXPECT_EQ(zerosInput.zeros, 0U);
+  }
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ std::string fakeOutput()
   return all;
 }
 
+std::size_t fakeInputHandedOver()
+{
+  return fake.inputTaken;
+}
+
 int fakeReads()
 {
   return fake.reads;

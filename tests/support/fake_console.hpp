@@ -37,6 +37,9 @@ const std::vector<std::string>& fakeWrites();
 // All that the sink has taken.
 std::string fakeOutput();
 
+// How many bytes of the input the source has handed over.
+std::size_t fakeInputHandedOver();
+
 // How often the console has called the source and the sink.
 int fakeReads();
 int fakeWriteCalls();
