@@ -1,5 +1,6 @@
 // Tests that fail on purpose, for the test of the one-line failure report: each shows one way a
 // report can hide a failure or say too much. Not a test of the program; ctest never runs it.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -42,5 +43,12 @@ TEST(Examples, NestedTracesAndAMessageOfTwoLines)
 }
 
 TEST(Examples, Passes) {}
+
+// Run on its own: a failure, then an end that flushes nothing.
+TEST(Aborts, AfterAFailure)
+{
+  ADD_FAILURE() << "shown before the abort";
+  std::abort();
+}
 
 }  // namespace

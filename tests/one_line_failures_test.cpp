@@ -1,9 +1,13 @@
 // The one-line failure report, on a test program whose tests fail on purpose: every failure a
 // line, whole up to its bound, the first of each row alone, and GoogleTest's own report where
 // DEPRECIATION_FULL_FAILURES=1 asks for it.
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,8 +17,24 @@
 
 namespace {
 
+// True where line number of the examples' source is a failure's own: it holds ADD_FAILURE.
+bool isFailureLine(std::string_view number)
+{
+  std::ifstream source(EXAMPLES_SOURCE);
+  int wanted = 0;
+  std::from_chars(number.data(), number.data() + number.size(), wanted);
+  int at = 0;
+  for (std::string line; std::getline(source, line);) {
+    if (++at == wanted) {
+      return line.find("ADD_FAILURE") != std::string::npos;
+    }
+  }
+  return false;
+}
+
 // The text with every digit run that follows the marker, up to the end that closes it, written
-// as N; and, for a place in the examples' source, its folder left out.
+// as N; and, for a place in the examples' source, its folder left out, and its number written as
+// N only where it is the line of a failure there.
 std::string withNumbersAfter(const std::string& text, const std::string& marker, char close,
                              bool fromLineStart)
 {
@@ -36,8 +56,10 @@ std::string withNumbersAfter(const std::string& text, const std::string& marker,
         --start;
       }
     }
+    const std::string number = text.substr(digits, last - digits);
     result += text.substr(done, start - done);
-    result += (fromLineStart ? "examples.cpp:" : marker) + "N";
+    result += fromLineStart ? "examples.cpp:" : marker;
+    result += !fromLineStart || isFailureLine(number) ? std::string("N") : number;
     done = last;
   }
   return result + text.substr(done);
@@ -51,21 +73,46 @@ std::string withoutPlacesAndTimes(const std::string& text)
                           ' ', false);
 }
 
-// The examples' output, run with the environment's settings given, with what changes from run
-// to run or from checkout to checkout (the source's folder, the times) written as N.
-std::string examplesOutput(const std::vector<std::string>& settings)
+// How a run of the examples ended, and what it wrote, with what changes from run to run or
+// from checkout to checkout (the source's folder, the times) written as N.
+struct ExamplesRun {
+  std::string output;
+  int status = 0;
+};
+
+// Runs the examples with the environment's settings and the arguments given, its output into a
+// pipe, as a terminal or a log reader takes it.
+ExamplesRun runExamples(const std::vector<std::string>& settings,
+                        const std::vector<std::string>& arguments)
 {
-  const TemporaryFile output("examples-output");
   std::vector<std::string> command = {"env", "-u", "DEPRECIATION_FULL_FAILURES"};
   command.insert(command.end(), settings.begin(), settings.end());
   command.insert(command.end(), {EXAMPLES_PATH, "--gtest_color=no"});
-  const std::string& path = output.path();
-  const ChildEnd end = waitForChild(
-      startChild(command, [&path] { putInPlace(open(path.c_str(), O_WRONLY), STDOUT_FILENO); }),
-      20);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  const pid_t child = startChild(command, [&ends] {
+    close(ends[0]);
+    putInPlace(ends[1], STDOUT_FILENO);
+  });
+  close(ends[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t count = 0; (count = read(ends[0], block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(count));
+  }
+  close(ends[0]);
+  const ChildEnd end = waitForChild(child, 20);
   EXPECT_FALSE(end.timedOut);
-  EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1);
-  return withoutPlacesAndTimes(contentsOf(path));
+  return {withoutPlacesAndTimes(text), end.status};
+}
+
+// The output of the examples' suite that fails on purpose, which ends with status 1.
+std::string examplesOutput(const std::vector<std::string>& settings)
+{
+  const ExamplesRun run = runExamples(settings, {"--gtest_filter=Examples.*"});
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1);
+  return run.output;
 }
 
 // What the examples write from their first test's start on, before which GoogleTest's main
@@ -127,6 +174,15 @@ TEST(OneLineFailures, EveryFailureALineAndEveryRowItsFirst)
     SCOPED_TRACE(settings.empty() ? "unset" : settings[0]);
     EXPECT_PRED_FORMAT2(sameBytes, fromFirstTest(examplesOutput(settings)), expected);
   }
+}
+
+// A failure's line is out before whatever comes next: here the test aborts right after it.
+TEST(OneLineFailures, AFailureIsShownEvenWhenItsTestAborts)
+{
+  const ExamplesRun run = runExamples({}, {"--gtest_filter=Aborts.*"});
+  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGABRT) << run.status;
+  const std::string line = failure("", "shown before the abort");
+  EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
 }
 
 // DEPRECIATION_FULL_FAILURES=1 gives GoogleTest's own report, traces and all.

@@ -35,6 +35,10 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
        "\x1f\x7f\x80\\b",
        " (5 bytes) differs from expected (5 bytes) at byte 4: \"\\x1f\\x7f\\x80\\\\a\" where "
        "\"\\x1f\\x7f\\x80\\\\b\" was expected"},
+      // A quote inside a text could make its excerpt read as two texts.
+      {"quotes, escaped", "x\" where \"y", "z",
+       " (11 bytes) differs from expected (1 bytes) at byte 0: \"x\\\" where \\\"y\" where "
+       "\"z\" was expected"},
       // The excerpt is the difference and the 40 bytes after it: the whole text, with no dots.
       {"an excerpt that ends at the text's end", "x" + std::string(40, 'y'),
        "z" + std::string(40, 'y'),
