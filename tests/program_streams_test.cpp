@@ -571,10 +571,11 @@ TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
   const ProgramRun blocking = runProgram(typed);
   ASSERT_EQ(blocking.exitStatus, 0);
   RunningProgram program = startProgram(false, true);
-  // The writer is late and the reader stalls: a program that spun would use the whole wait.
-  usleep(300000);
+  // The writer is late and the reader stalls: a program that spun would use the whole wait, far
+  // more than the bound below even on a loaded machine.
+  usleep(1000000);
   type(program, typed);
-  usleep(300000);
+  usleep(1000000);
   ASSERT_TRUE(readToEnd(program));
   const int status = closeAndWait(program);
   ASSERT_TRUE(WIFEXITED(status));
@@ -587,7 +588,11 @@ TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
 // times 2^30, so year k takes (2147483648 - k) / 2^30 dollars, worked out by hand.
 TEST(ProgramStreams, TheLongestSumOfDigitsTermStreamsItsFirstRows)
 {
+  // Ignored here, as a runner started in the background leaves it ignored for all that the test
+  // starts: the program gets SIGINT's default all the same.
+  const auto previous = std::signal(SIGINT, SIG_IGN);
   RunningProgram program = startProgram();
+  (void)std::signal(SIGINT, previous);
   type(program, "b 2147483647 0 2147483647\n");
   ASSERT_TRUE(waitFor(program, header + "1\t$2.00\t$2147483645.00\n"
                                         "2\t$2.00\t$2147483643.00\n"

@@ -117,7 +117,11 @@ TEST(Program, AFullDeviceIsAWriteError)
 // on POSIX systems, and the Windows program ends with status 1 as Windows programs do.
 TEST(Program, AReaderGoneEndsTheProgramQuietly)
 {
+  // Ignored here, as `trap '' PIPE` or a runner leaves it ignored for all that the test starts:
+  // the program gets SIGPIPE's default all the same.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
   const ProgramRun run = runProgramIntoClosedPipe("a 1 0 2147483647 c", 10);
+  (void)std::signal(SIGPIPE, previous);
   EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(menu).substr(0, 10));
   EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
   if (programRunsOnWindows()) {

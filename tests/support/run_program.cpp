@@ -4,10 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +19,11 @@
 
 namespace {
 
-// Far beyond the slowest run under an emulator, yet a runaway fails its test in seconds.
-constexpr double runDeadlineSeconds = 10;
+// A run is judged by the processor time it takes, which a loaded machine does not stretch: far
+// beyond the slowest run under an emulator or in an instrumented build, yet a spin fails its
+// test in seconds. A program that only waits takes none; it is ended by the deadline.
+constexpr rlim_t runProcessorSeconds = 10;
+constexpr double runDeadlineSeconds = 60;
 
 void redirect(const std::string& path, int flags, int target)
 {
@@ -77,9 +82,18 @@ std::string withoutCoverageNotes(const std::string& errors)
 #endif
 }
 
-// Set once a run has met its deadline or the cap on what it writes: the program under test runs
-// away, and every later run of this test process would only cost as much again.
+// The test in which a run met its deadline, its processor time or the cap on what it writes: the
+// program under test runs away there, and every later run of that test would only cost as much
+// again. A later test runs afresh.
+std::string runAwayTest;
 bool runAwaySeen = false;
+
+// The full name of the test that is running, or "" outside any.
+std::string currentTest()
+{
+  const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
+  return test == nullptr ? "" : std::string(test->test_suite_name()) + "." + test->name();
+}
 
 // Runs the program once. In the parent, whileRunning, when given, is called once the child has
 // started and before it is waited for. After a run that ran away, none is made.
@@ -87,6 +101,9 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
                    const std::vector<std::string>& arguments, const std::function<void()>& prepare,
                    const std::function<void(ProgramRun&)>& whileRunning = {})
 {
+  if (runAwaySeen && runAwayTest != currentTest()) {
+    runAwaySeen = false;
+  }
   if (runAwaySeen) {
     ProgramRun skipped;
     skipped.timedOut = true;
@@ -100,6 +117,11 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   const TemporaryFile capturedErrors("errors");
   const std::string& outputTarget = outputPath.empty() ? capturedOutput.path() : outputPath;
   const pid_t child = startChild(command, [&] {
+    // SIGXCPU at the limit, and SIGKILL a second later should the program ignore it.
+    const rlimit processorTime{runProcessorSeconds, runProcessorSeconds + 1};
+    if (setrlimit(RLIMIT_CPU, &processorTime) != 0) {
+      _exit(127);
+    }
     redirect(inputFile.path(), O_RDONLY, STDIN_FILENO);
     redirect(outputTarget, O_WRONLY | O_TRUNC, STDOUT_FILENO);
     redirect(capturedErrors.path(), O_WRONLY | O_TRUNC, STDERR_FILENO);
@@ -113,9 +135,19 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   }
   const ChildEnd end = waitForChild(child, runDeadlineSeconds);
   run.cpuSeconds = processorSeconds(end.usage);
-  run.timedOut = end.timedOut;
-  runAwaySeen =
-      runAwaySeen || end.timedOut || (WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGXFSZ);
+  const int signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
+  const bool outOfTime =
+      !end.timedOut && (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >=
+                                                                      runProcessorSeconds));
+  if (outOfTime) {
+    std::cerr << "note: the program used its " << runProcessorSeconds
+              << " s of processor time and was killed\n";
+  }
+  run.timedOut = end.timedOut || outOfTime;
+  if (run.timedOut || signal == SIGXFSZ) {
+    runAwaySeen = true;
+    runAwayTest = currentTest();
+  }
   if (outputPath.empty()) {
     run.output = contentsOf(capturedOutput.path());
   }

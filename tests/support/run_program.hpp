@@ -12,7 +12,7 @@ struct ProgramRun {
   int exitStatus = -1;    // the exit status, or -1 if a signal ended the program
   int signal = 0;         // the signal that ended the program, or 0
   double cpuSeconds = 0;  // the processor time it took, user and system
-  bool timedOut = false;  // it ran past its deadline and was killed
+  bool timedOut = false;  // it ran past its deadline or its processor time, and was killed
 };
 
 // The path of the executable under test, as built.
