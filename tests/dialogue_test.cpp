@@ -1,6 +1,7 @@
 // The dialogue run inside the test through the console's own reader and writer, on a source
 // and a sink of the test's: the same output however the input is split and the writes taken.
 #include <cstddef>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -15,10 +16,14 @@
 
 namespace {
 
+// What runs a dialogue on the open console: the program's menu loop, or a faulty one of a test.
+using DialogueRoutine = void (*)();
+
 // One way of running a dialogue: how its input is split and how much each write takes.
 struct DialogueRun {
   const InputSplit& split;
   std::size_t takenMax;
+  DialogueRoutine routine;
 };
 
 // What is wrong with one run of the dialogue, or "" where it writes what it must: a difference
@@ -28,7 +33,7 @@ std::string faultOf(const DialogueCase& dialogue, DialogueRun run)
   FakeOutput output;
   output.takenMax = run.takenMax;
   openFakeConsole({dialogue.input, run.split.pieces}, output);
-  menuLoop();
+  run.routine();
   const testing::AssertionResult same =
       sameBytes("the output", "the expected", fakeOutput(), dialogue.expected);
   if (!same) {
@@ -46,11 +51,12 @@ std::string faultOf(const DialogueCase& dialogue, DialogueRun run)
 }
 
 // The first run of the dialogue that shows a fault, named with its fault; "" where none does.
-std::string firstFault(const DialogueCase& dialogue, const std::vector<InputSplit>& splits)
+std::string firstFault(const DialogueCase& dialogue, const std::vector<InputSplit>& splits,
+                       DialogueRoutine routine)
 {
   for (const InputSplit& split : splits) {
     for (const std::size_t takenMax : {std::numeric_limits<std::size_t>::max(), std::size_t{3}}) {
-      const std::string fault = faultOf(dialogue, {split, takenMax});
+      const std::string fault = faultOf(dialogue, {split, takenMax, routine});
       if (!fault.empty()) {
         return std::string(split.name) + ", " +
                (takenMax == 3 ? "writes of 3 bytes at most" : "whole writes") + ": " + fault;
@@ -60,21 +66,53 @@ std::string firstFault(const DialogueCase& dialogue, const std::vector<InputSpli
   return "";
 }
 
-// Every dialogue table, as the end-to-end tests run it, through the console's own reader and
-// writer: the output is the same however the input is split and however little each write
-// takes, and each whole write is one line or one prompt. A failing dialogue is reported once,
-// in one line, for the first run that shows its fault.
-TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
+// Runs every dialogue of the tables through the routine, as the end-to-end tests run it,
+// through the console's own reader and writer: the output is the same however the input is
+// split and however little each write takes, and each whole write is one line or one prompt. A
+// failing dialogue is reported once, in one line, for the first run that shows its fault.
+void expectEveryRun(const std::vector<std::vector<DialogueCase>>& tables, DialogueRoutine routine)
 {
   const std::vector<InputSplit> splits = inputSplits();
-  for (const std::vector<DialogueCase>& table : allDialogueCases()) {
+  for (const std::vector<DialogueCase>& table : tables) {
     for (const DialogueCase& dialogue : table) {
-      const std::string fault = firstFault(dialogue, splits);
+      const std::string fault = firstFault(dialogue, splits, routine);
       if (!fault.empty()) {
         ADD_FAILURE() << dialogue.name << ", " << fault;
       }
     }
   }
+}
+
+TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
+{
+  expectEveryRun(allDialogueCases(), menuLoop);
+}
+
+// Dialogues that are faulty as a program could be, for the check above: it must fail each.
+// Writes the whole menu in one write, and ends at the choice.
+void menuInOneWrite()
+{
+  writeText(menu);
+  char choice = 0;
+  (void)readChoice(choice);
+}
+
+// The menu loop, and a word more where its input came in more than one read, as a program
+// that mishandles a block's edge would write.
+void moreWhereSplit()
+{
+  menuLoop();
+  if (fakeReads() > 2) {
+    writeText("more");
+  }
+}
+
+TEST(DialogueInProcess, TheCheckFailsFaultyDialogues)
+{
+  EXPECT_NONFATAL_FAILURE(expectEveryRun({{{"c", "c", menu}}}, menuInOneWrite),
+                          "c, whole, whole writes: a write of more than one line: MENU");
+  EXPECT_NONFATAL_FAILURE(expectEveryRun({{{"x c", "x c", menu + menu}}}, moreWhereSplit),
+                          "x c, a byte a read, whole writes: the output");
 }
 
 // A user who types part of a figure, waits, and types the rest: the two reads make one item.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -16,10 +17,13 @@
 
 namespace {
 
-// What is wrong with the run of a dialogue, or "" where it wrote what it must and ended with
-// status 0: the first of its faults, in one line.
+// What is wrong with the run of a dialogue, or "" where it wrote what it must, nothing on
+// standard error, and ended with status 0: the first of its faults, in one line.
 std::string faultOf(const ProgramRun& run, const DialogueCase& dialogue)
 {
+  if (run.signal != 0) {
+    return "ended by signal " + std::to_string(run.signal);
+  }
   const testing::AssertionResult output =
       sameBytes("the output", "the expected", run.output, inSystemLines(dialogue.expected));
   if (!output) {
@@ -40,6 +44,31 @@ void expectDialogues(const std::vector<DialogueCase>& cases)
     if (!fault.empty()) {
       ADD_FAILURE() << dialogue.name << ": " << fault;
     }
+  }
+}
+
+// Runs that the check above must fail, each made up as a faulty program's run could end.
+TEST(Program, TheDialogueCheckFailsFaultyRuns)
+{
+  const DialogueCase dialogue{"the menu", "c", menu};
+  const std::string shown = inSystemLines(menu);
+  const struct {
+    const char* name;
+    ProgramRun run;
+    const char* fault;  // its start; "" for none
+  } cases[] = {
+      {"a run as it must be", {shown, "", 0, 0}, ""},
+      {"another output", {shown + "x", "", 0, 0}, "the output ("},
+      {"a note on standard error", {shown, "note\n", 0, 0}, "standard error ("},
+      {"status 1", {shown, "", 1, 0}, "status 1"},
+      {"an abort", {shown, "", -1, SIGABRT}, "ended by signal 6"},
+      {"an abort whose status has the bits of 0", {shown, "", 0, SIGABRT}, "ended by signal 6"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string fault = faultOf(row.run, dialogue);
+    EXPECT_EQ(fault.substr(0, std::string_view(row.fault).size()), row.fault) << fault;
+    EXPECT_EQ(fault.empty(), *row.fault == '\0');
   }
 }
 
