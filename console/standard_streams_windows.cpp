@@ -28,9 +28,6 @@ struct WindowsStreams {
 
 WindowsStreams streams;
 
-// Far longer than any line of the program's, so that each goes in one write with its CR LF.
-constexpr std::size_t lineBlockSize = 4096;
-
 // The errno value that a POSIX system gives for the same fault, from the system's own error
 // code: the C runtime turns most failed system calls into EINVAL, which names no cause.
 int failure()
@@ -94,7 +91,7 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
 
 SinkWrite writeStandardOutput(std::string_view text)
 {
-  char block[lineBlockSize];
+  char block[windowsLineBlockSize];
   const std::size_t used = copyWithWindowsLineEnds(text, streams.lineFeedOwed, block, sizeof block);
   errno = 0;
   _doserrno = 0;

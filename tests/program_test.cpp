@@ -1,16 +1,19 @@
 // End-to-end tests: the real program on given standard input, output compared byte for byte.
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/interactive_program.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/same_bytes.hpp"
@@ -140,6 +143,54 @@ TEST(Program, AFullDeviceIsAWriteError)
     EXPECT_PRED_FORMAT2(sameBytes, run.errors,
                         inSystemLines("depreciation: write error: No space left on device\n"));
   }
+}
+
+// A failed read or write is reported with its cause, as the system names it: a folder for
+// standard input, or an output open for reading alone.
+TEST(Program, ReadAndWriteErrorsNameTheirCause)
+{
+  const struct {
+    const char* name;
+    const char* path;  // what stands in place of the stream
+    int flags;
+    int descriptor;
+    std::string output;
+    std::string errors;           // on POSIX systems
+    std::string errorsOnWindows;  // on Windows, as its system names the cause
+  } cases[] = {
+      {"standard input a folder", "/", O_RDONLY, STDIN_FILENO, menu,
+       "depreciation: read error: Is a directory\n",
+       "depreciation: read error: Invalid argument\n"},
+      {"standard output open for reading alone", "/dev/null", O_RDONLY, STDOUT_FILENO, "",
+       "depreciation: write error: Bad file descriptor\n",
+       "depreciation: write error: Bad file descriptor\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun run = runProgram("c", "", {}, [&row] {
+      putInPlace(open(row.path, row.flags), row.descriptor);
+    });
+    EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(row.output));
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors,
+                        programRunsOnWindows() ? inSystemLines(row.errorsOnWindows) : row.errors);
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
+// A choice typed with a carriage return after it, as a Windows console ends a line, is taken at
+// once: no read waits for the byte after the carriage return, as a stream in text mode would.
+TEST(Program, AChoiceBeforeACarriageReturnIsTakenAtOnce)
+{
+  RunningProgram program = startProgram();
+  ASSERT_TRUE(waitFor(program, inSystemLines(menu)));
+  type(program, "a\r");
+  EXPECT_TRUE(waitFor(program, pricePrompt));
+  type(program, "600 60 3 c\n");
+  EXPECT_TRUE(readToEnd(program));
+  const int status = closeAndWait(program);
+  EXPECT_PRED_FORMAT2(sameBytes, program.shown,
+                      inSystemLines(menu + prompts + straightLine600 + menu));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // The reader of the output gone ends the program at once and without a word: SIGPIPE ends it

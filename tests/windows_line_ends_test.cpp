@@ -69,6 +69,22 @@ TEST(WindowsLineEnds, AShortWriteTakesTheBytesWrittenWhole)
   }
 }
 
+// Every line that the program writes fits the Windows output's block with its CR LF, so that
+// each goes in one write: the menu's longest, and a row of two of the largest amounts.
+TEST(WindowsLineEnds, TheLongestLinesFitOneBlock)
+{
+  const std::string largestRow =
+      "2147483647\t$-" + largestWritten + "\t$-" + largestWritten + "\n";
+  for (const std::string& line :
+       {std::string("\ta. Calculate the depreciation of an asset using the straight line method\n"),
+        largestRow}) {
+    SCOPED_TRACE(line.substr(0, 20));
+    char block[windowsLineBlockSize];
+    const std::size_t used = copyWithWindowsLineEnds(line, false, block, sizeof block);
+    EXPECT_EQ(std::string(block, used), withWindowsLineEnds(line));
+  }
+}
+
 // Written as the Windows program writes, into an output that takes at most a few bytes a write,
 // the lines come out whole, each LF after one CR.
 TEST(WindowsLineEnds, ShortWritesLoseNothingAndAddNothing)
@@ -83,7 +99,7 @@ TEST(WindowsLineEnds, ShortWritesLoseNothingAndAddNothing)
     // Each write passes at least one byte of the copy, so this many writes are enough; a write
     // that takes nothing of the text must not loop for ever.
     for (std::size_t writes = 0; !rest.empty() && writes <= 2 * text.size(); ++writes) {
-      char block[4096];
+      char block[windowsLineBlockSize];
       const std::size_t used = copyWithWindowsLineEnds(rest, lineFeedOwed, block, sizeof block);
       const std::size_t count = std::min(used, most);
       written.append(block, count);
