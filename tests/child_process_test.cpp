@@ -439,10 +439,10 @@ TEST(ChildProcess, AChildBoundAfterItsTestDiedEnds)
   }
   close(go[0]);
   close(told[1]);
-  const pid_t tracer = startChild({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=prctl",
-                                   "-e", "inject=prctl:delay_enter=300000", "-p",
-                                   std::to_string(test)},
-                                  {});
+  const pid_t tracer =
+      startChild({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=prctl", "-e",
+                  "inject=prctl:delay_enter=300000", "-p", std::to_string(test)},
+                 {});
   const bool traced = tracedWithin(test, 10);
   EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
   pid_t child = 0;
@@ -640,17 +640,12 @@ TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
   const std::string liveFile = "depreciation-" + std::to_string(getpid()) + "-input-AbC123";
   const std::string endedFolder = "depreciation-" + std::to_string(ended) + "-runner-test-AbC123";
   const std::string id = std::to_string(ended);
-  const std::vector<std::string> kept = {"depreciation-x-input",
-                                         "depreciation--1-input",
-                                         "depreciation--" + id + "-input",
-                                         "depreciation-" + id + "x-input",
-                                         // Another program's names, the prefix without its dash.
-                                         "depreciationx" + id + "-input",
-                                         "depreciation" + id + "-input",
-                                         "depreciation-" + id,
-                                         "other-" + id + "-input",
-                                         "other-file-ab" + id + "-input",
-                                         liveFile};
+  const std::vector<std::string> kept = {
+      "depreciation-x-input", "depreciation--1-input", "depreciation--" + id + "-input",
+      "depreciation-" + id + "x-input",
+      // Another program's names, the prefix without its dash.
+      "depreciationx" + id + "-input", "depreciation" + id + "-input", "depreciation-" + id,
+      "other-" + id + "-input", "other-file-ab" + id + "-input", liveFile};
   for (const std::string& name : kept) {
     std::ofstream(folder.path() + "/" + name) << "text";
   }

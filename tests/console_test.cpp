@@ -42,9 +42,9 @@ SourceCalls sourceCallsFor(const std::vector<std::size_t>& pieces, std::size_t n
 {
   SourceCalls calls;
   while (calls.handedOver < needed) {
-    const std::size_t piece =
-        pieces.empty() ? consoleBlockSize
-                       : pieces[static_cast<std::size_t>(calls.reads) % pieces.size()];
+    const std::size_t piece = pieces.empty()
+                                  ? consoleBlockSize
+                                  : pieces[static_cast<std::size_t>(calls.reads) % pieces.size()];
     calls.handedOver += piece;
     ++calls.reads;
   }

@@ -167,9 +167,8 @@ TEST(Program, ReadAndWriteErrorsNameTheirCause)
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const ProgramRun run = runProgram("c", "", {}, [&row] {
-      putInPlace(open(row.path, row.flags), row.descriptor);
-    });
+    const ProgramRun run =
+        runProgram("c", "", {}, [&row] { putInPlace(open(row.path, row.flags), row.descriptor); });
     EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(row.output));
     EXPECT_PRED_FORMAT2(sameBytes, run.errors,
                         programRunsOnWindows() ? inSystemLines(row.errorsOnWindows) : row.errors);

@@ -2,6 +2,8 @@
 // faulty build could: an end by a signal told from an exit, a slow start and end waited for,
 // the processor time measured and bounded, a runaway noted for its own test alone, and only the
 // program's ends of its pipes made non-blocking.
+#include "tests/support/run_program.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 
 #include "tests/dialogue_texts.hpp"
 #include "tests/support/interactive_program.hpp"
-#include "tests/support/run_program.hpp"
 #include "tests/support/same_bytes.hpp"
 
 namespace {
@@ -32,8 +33,8 @@ class ProgramThroughScript {
     hadCommand = previous != nullptr;
     previousCommand = hadCommand ? previous : "";
     (void)setenv("DEPRECIATION_WRAPPER_SCRIPT", script, 1);
-    const std::string command = "sh -c eval${IFS}\"$DEPRECIATION_WRAPPER_SCRIPT\" wrapper " +
-                                programPath();
+    const std::string command =
+        "sh -c eval${IFS}\"$DEPRECIATION_WRAPPER_SCRIPT\" wrapper " + programPath();
     (void)setenv("DEPRECIATION_PROGRAM_COMMAND", command.c_str(), 1);
     // NOLINTEND(concurrency-mt-unsafe)
   }
@@ -157,8 +158,7 @@ TEST(ProgramRuns, TheNextTestRunsAfresh)
 // /proc say.
 bool nonBlockingIn(pid_t process, int descriptor)
 {
-  std::ifstream info("/proc/" + std::to_string(process) + "/fdinfo/" +
-                     std::to_string(descriptor));
+  std::ifstream info("/proc/" + std::to_string(process) + "/fdinfo/" + std::to_string(descriptor));
   for (std::string line; std::getline(info, line);) {
     if (line.starts_with("flags:")) {
       return (std::stoul(line.substr(6), nullptr, 8) & O_NONBLOCK) != 0;

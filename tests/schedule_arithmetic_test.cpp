@@ -1,5 +1,5 @@
-// The schedules' arithmetic: every year's figures to the last bit, whole tables by their digest, and
-// the digit sum.
+// The schedules' arithmetic: every year's figures to the last bit, whole tables by their digest,
+// and the digit sum.
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -73,8 +73,7 @@ TEST(WindowsLineEnds, AShortWriteTakesTheBytesWrittenWhole)
 // each goes in one write: the menu's longest, and a row of two of the largest amounts.
 TEST(WindowsLineEnds, TheLongestLinesFitOneBlock)
 {
-  const std::string largestRow =
-      "2147483647\t$-" + largestWritten + "\t$-" + largestWritten + "\n";
+  const std::string largestRow = "2147483647\t$-" + largestWritten + "\t$-" + largestWritten + "\n";
   for (const std::string& line :
        {std::string("\ta. Calculate the depreciation of an asset using the straight line method\n"),
         largestRow}) {

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,8 +137,8 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   run.cpuSeconds = processorSeconds(end.usage);
   const int signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
   const bool outOfTime =
-      !end.timedOut && (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >=
-                                                                      runProcessorSeconds));
+      !end.timedOut &&
+      (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >= runProcessorSeconds));
   if (outOfTime) {
     std::cerr << "note: the program used its " << runProcessorSeconds
               << " s of processor time and was killed\n";
