@@ -12,6 +12,10 @@ version=$(sed -n 's/^project(depreciation VERSION \([0-9.]*\) .*/\1/p' CMakeList
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# What the tools that a check starts leave in their temporary folder (lintian's, wine's) goes
+# with the check's own folder.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 
 # The checks' own release build, whose end-to-end tests run against the other builds' programs:
 # in a folder of its own, so that a contributor's build/release is never touched.
@@ -67,6 +71,12 @@ emulator_of() {
     ppc64el) echo ppc64le ;;
     *) echo "$1" ;;
   esac
+}
+
+# Fails, naming the kind of .ci/install that brings it, where the machine lacks a command that a
+# check needs: needs COMMAND KIND.
+needs() {
+  command -v "$1" >/dev/null || { echo "this check needs $1: .ci/install $2" >&2; exit 1; }
 }
 
 # True where this machine runs the program as it is: its own processor's, or one that its
