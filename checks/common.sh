@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 fails() { if "$@"; then return 1; fi; }
 
 # The version, as the project names it, in every package's name.
-version=$(sed -n 's/^project(depreciation VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(sed -n '1s/^depreciation (\([0-9.]*\)).*/\1/p' debian/changelog)
 [ -n "${version}" ]
 
 work=$(mktemp -d)

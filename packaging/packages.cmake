@@ -1,17 +1,21 @@
-# Makes every package from its preset, the Debian packages, the Windows zip and the Linux
-# tarballs, and puts them in build/packages with their SHA256SUMS, which `sha256sum -c` reads.
-# Each package is built in a folder that this script configures from nothing, and is written
-# the same whoever builds it, wherever, under any umask, locale, time zone or file order: its
-# members sorted by name, owned by 0:0 without names, their modes fixed and dated by the last
-# commit.
+# Makes every package, the Debian packages by dpkg-buildpackage, the Windows zip and the Linux
+# tarballs from their presets, and puts them in build/packages with their SHA256SUMS, which
+# `sha256sum -c` reads. Each package is built in a folder that this script makes from nothing,
+# and is written the same whoever builds it, wherever, under any umask, locale, time zone or
+# file order: the tarballs' and the zip's members sorted by name, owned by 0:0 without names,
+# their modes fixed, and every file dated by the last commit.
 # Run in the checkout: cmake -P packaging/packages.cmake
-# or, for some of them, with -DPACKAGES= a list of their presets' names (below).
+# or, for some of them, with -DPACKAGES= a list of their names (below).
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 get_filename_component(cmake_folder ${CMAKE_COMMAND} DIRECTORY)
 find_program(CPACK_PROGRAM cpack HINTS ${cmake_folder} REQUIRED)
 find_program(tar_program tar REQUIRED)
 find_program(gzip_program gzip REQUIRED)
+# The version, as the changelog's newest entry gives it.
+file(STRINGS ${source}/debian/changelog newest_entry LIMIT_COUNT 1)
+string(REGEX MATCH "^depreciation \\(([0-9.]+)\\)" version_found "${newest_entry}")
+set(version ${CMAKE_MATCH_1})
 set(packages ${source}/build/packages)
 set(work ${source}/build/packaging)
 
@@ -66,46 +70,40 @@ function(repack_zip package unpacked)
       ${zip_program} ${package})
 endfunction()
 
-# The Installed-Size of the tree, in KiB, from what it holds rather than from what the file
-# system gives its folders, which differs from one file system to another: each file's size
-# rounded up to a whole KiB, and 1 for each folder and link, as dpkg-gencontrol counts them.
-function(installed_size tree result)
-  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
-  set(size 0)
-  foreach(entry IN LISTS entries)
-    if(entry MATCHES "^DEBIAN(/|$)")
-      continue()
-    endif()
-    if(IS_SYMLINK ${tree}/${entry} OR IS_DIRECTORY ${tree}/${entry})
-      math(EXPR size "${size} + 1")
-    else()
-      file(SIZE ${tree}/${entry} bytes)
-      math(EXPR size "${size} + (${bytes} + 1023) / 1024")
-    endif()
-  endforeach()
-  set(${result} ${size} PARENT_SCOPE)
+# Builds the Debian package of an architecture, and its -dbgsym package, with debhelper from
+# debian/, in a copy of the source under folder: for this machine's architecture, or with the
+# cross compiler for another, whose build dependencies cross-building does not look for.
+function(make_debian architecture folder)
+  find_program(dpkg_buildpackage_program dpkg-buildpackage REQUIRED)
+  find_program(dpkg_program dpkg REQUIRED)
+  execute_process(COMMAND ${dpkg_program} --print-architecture OUTPUT_VARIABLE own
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(tree ${folder}/depreciation-${version})
+  file(MAKE_DIRECTORY ${tree})
+  # The source as the checkout holds it, without its builds and history.
+  run(${source} sh -c "\"$0\" --exclude=./build --exclude=./.git -cf - . | (cd \"$1\" && \"$0\" -xf -)"
+      ${tar_program} ${tree})
+  set(options -us -uc -b)
+  if(NOT architecture STREQUAL own)
+    list(APPEND options -d --host-arch ${architecture})
+    # No tests run in a package's build: saying so spares a cross build debhelper's warning,
+    # and naming the cross compiler dpkg-architecture's.
+    execute_process(COMMAND dpkg-architecture -a ${architecture} -qDEB_HOST_GNU_TYPE
+                    OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(ENV{DEB_BUILD_OPTIONS} nocheck)
+    set(ENV{CC} ${triplet}-gcc)
+    set(ENV{CXX} ${triplet}-g++)
+  endif()
+  run(${tree} ${dpkg_buildpackage_program} ${options})
+  unset(ENV{DEB_BUILD_OPTIONS})
+  unset(ENV{CC})
+  unset(ENV{CXX})
 endfunction()
 
-# Builds the Debian package again from its files with dpkg-deb, which sorts its members, owns
-# them by root and dates them by SOURCE_DATE_EPOCH.
-function(repack_deb package unpacked)
-  find_program(dpkg-deb_program dpkg-deb REQUIRED)
-  run(${work} ${dpkg-deb_program} -R ${package} ${unpacked})
-  installed_size(${unpacked} size)
-  file(READ ${unpacked}/DEBIAN/control control)
-  string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${size}\n" control
-                       "${control}")
-  # A Depends leaves the package's own architecture unsaid; the shlibs of a cross compiler's C
-  # library, whence a cross build's Depends come, name it: libc6:armhf.
-  string(REGEX MATCH "(^|\n)Architecture: ([a-z0-9]+)\n" architecture "${control}")
-  string(REPLACE ":${CMAKE_MATCH_2} (" " (" control "${control}")
-  file(WRITE ${unpacked}/DEBIAN/control "${control}")
-  settle(${unpacked})
-  run(${work} ${dpkg-deb_program} --root-owner-group -Zgzip -z9 -b ${unpacked} ${package})
-endfunction()
-
-# Each package is made from the preset of its name: deb-ARCH the Debian package of a Debian
-# architecture, static-ARCH the Linux tarball of its static program, mingw the Windows zip.
+# The packages by name: deb-ARCH the Debian package of a Debian architecture, made from debian/;
+# static-ARCH the Linux tarball of its static program and mingw the Windows zip, each made from
+# the preset of its name.
 include(${source}/cmake/architectures.cmake)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND deb- OUTPUT_VARIABLE debian_packages)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND static- OUTPUT_VARIABLE tarballs)
@@ -127,24 +125,29 @@ foreach(preset IN LISTS all_packages)
   if(NOT preset IN_LIST PACKAGES)
     continue()
   endif()
-  if(preset MATCHES "^deb-")
-    set(kind deb)
-    set(generator DEB)
-  elseif(preset MATCHES "^static-")
-    set(kind tarball)
-    set(generator TGZ)
-  else()
-    set(kind zip)
-    set(generator ZIP)
-  endif()
   set(folder ${work}/${preset})
-  run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder})
-  run(${source} ${CMAKE_COMMAND} --build ${folder})
-  run(${folder} ${CPACK_PROGRAM} -G ${generator})
-  file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.deb
-       ${folder}/depreciation*.zip ${folder}/depreciation*.tar.gz)
+  if(preset MATCHES "^deb-(.*)$")
+    make_debian(${CMAKE_MATCH_1} ${folder})
+    file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.deb)
+    set(kind none)
+  else()
+    if(preset MATCHES "^static-")
+      set(kind tarball)
+      set(generator TGZ)
+    else()
+      set(kind zip)
+      set(generator ZIP)
+    endif()
+    run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder})
+    run(${source} ${CMAKE_COMMAND} --build ${folder})
+    run(${folder} ${CPACK_PROGRAM} -G ${generator})
+    file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.zip
+         ${folder}/depreciation*.tar.gz)
+  endif()
   foreach(name IN LISTS made)
-    cmake_language(CALL repack_${kind} ${folder}/${name} ${folder}/unpacked)
+    if(NOT kind STREQUAL none)
+      cmake_language(CALL repack_${kind} ${folder}/${name} ${folder}/unpacked)
+    endif()
     # The same package of any other version goes.
     string(REGEX REPLACE "[0-9]+\\.[0-9]+\\.[0-9]+" "*" pattern ${name})
     file(GLOB earlier ${packages}/${pattern})
