@@ -94,8 +94,22 @@ program_command() {
 }
 
 # Where the packages check leaves the packages for the checks of them, beside a
-# contributor's build/packages, which no check touches.
+# contributor's build/packages, which no check touches, with the commit they are of.
 checked_packages=build/checks-packages
+
+# Makes sure that the packages there are of this commit: made in a clone where they are not, as
+# when a check of them runs by name after another commit.
+packages_of_this_commit() {
+  local commit
+  commit=$(git rev-parse HEAD)
+  [ "$(cat "$checked_packages.commit" 2>/dev/null)" != "$commit" ] || return 0
+  git clone -q "$PWD" "$work/packages-clone"
+  (cd "$work/packages-clone" && cmake -P packaging/packages.cmake) >"$work/packages.log" 2>&1 ||
+    { cat "$work/packages.log"; exit 1; }
+  rm -rf "$checked_packages"
+  cp -r "$work/packages-clone/build/packages" "$checked_packages"
+  echo "$commit" >"$checked_packages.commit"
+}
 
 # Debian's wine64 keeps its loader in wine's own library folder, off PATH; a prefix of the
 # check's own, with wine's messages off.
