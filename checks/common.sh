@@ -25,52 +25,48 @@ release_tests() {
   cmake --build "$release" >/dev/null
 }
 
-# Builds a preset's program in a folder of the checks' own, build/checks-PRESET.
+# Builds a preset's program in a folder of the checks' own, build/checks-PRESET, or, with the
+# preset static and an architecture, build/checks-static-ARCH.
 build_preset() {
-  cmake --preset "$1" -B "build/checks-$1" >/dev/null
-  cmake --build "build/checks-$1" >/dev/null
+  local folder="build/checks-$1${2:+-$2}"
+  cmake --preset "$1" ${2:+-DDEPRECIATION_ARCHITECTURE="$2"} -B "$folder" >/dev/null
+  cmake --build "$folder" >/dev/null
 }
 
-# The Debian architectures of the Linux programs, as cmake/architectures.cmake names them.
-read -r -a architectures <<<"$(sed -n 's/^set(DEPRECIATION_LINUX_ARCHITECTURES \(.*\))$/\1/p' \
-  cmake/architectures.cmake)"
+# The architectures' table, cmake/architectures.cmake, a row a line: the Debian name, the
+# processor as `uname -m` names it, qemu-user's name for it, the loader.
+architecture_rows() {
+  sed -n 's/^    "\([a-z0-9]*\) \([^ ]*\) \([^ ]*\) \([^ "]*\)"[)]*$/\1 \2 \3 \4/p' \
+    cmake/architectures.cmake
+}
+read -r -a architectures <<<"$(architecture_rows | cut -d ' ' -f 1 | tr '\n' ' ')"
 ((${#architectures[@]}))
 
-# A value that the toolchain file of a Debian architecture sets: toolchain_value ARCH VARIABLE.
-toolchain_value() {
-  sed -n "s/^set($2 \\(.*\\))\$/\\1/p" \
-    "$(grep -l "^set(DEPRECIATION_DEBIAN_ARCHITECTURE $1)$" cmake/toolchains/*.cmake)"
+# A column of the table for a Debian architecture: architecture_column ARCH 2 is its processor,
+# 3 qemu's name for it, 4 its loader.
+architecture_column() {
+  architecture_rows | awk -v name="$1" -v field="$2" '$1 == name { print $field; found = 1 }
+    END { exit !found }'
 }
 
 # The processor of a Debian architecture as `uname -m` names it there, which names its Linux
-# tarball: x86_64 for amd64, which has no toolchain file, else as its toolchain file has it.
-processor_of() {
-  if [ "$1" = amd64 ]; then
-    echo x86_64
-  else
-    toolchain_value "$1" CMAKE_SYSTEM_PROCESSOR
-  fi
-}
-
-# The objdump that reads the programs of a Debian architecture: this machine's for amd64, else
-# the cross compiler's.
-objdump_of() {
-  if [ "$1" = amd64 ]; then
-    echo objdump
-  else
-    echo "$(toolchain_value "$1" DEPRECIATION_TARGET_TRIPLET)-objdump"
-  fi
-}
+# tarball.
+processor_of() { architecture_column "$1" 2; }
 
 # qemu-user's name for the processor of a Debian architecture: qemu-NAME emulates it.
-emulator_of() {
-  case $1 in
-    amd64) echo x86_64 ;;
-    arm64) echo aarch64 ;;
-    armhf) echo arm ;;
-    ppc64el) echo ppc64le ;;
-    *) echo "$1" ;;
-  esac
+emulator_of() { architecture_column "$1" 3; }
+
+# The GNU triplet of a Debian architecture, as dpkg-architecture names it.
+triplet_of() { dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null; }
+
+# The objdump that reads the programs of a Debian architecture: this machine's for its own,
+# else the cross compiler's.
+objdump_of() {
+  if [ "$1" = "$(dpkg --print-architecture)" ]; then
+    echo objdump
+  else
+    echo "$(triplet_of "$1")-objdump"
+  fi
 }
 
 # Fails, naming the kind of .ci/install that brings it, where the machine lacks a command that a

@@ -102,8 +102,8 @@ function(make_debian architecture folder)
 endfunction()
 
 # The packages by name: deb-ARCH the Debian package of a Debian architecture, made from debian/;
-# static-ARCH the Linux tarball of its static program and mingw the Windows zip, each made from
-# the preset of its name.
+# static-ARCH the Linux tarball of its static program, from the preset static for the
+# architecture, and mingw the Windows zip, from its preset.
 include(${source}/cmake/architectures.cmake)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND deb- OUTPUT_VARIABLE debian_packages)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND static- OUTPUT_VARIABLE tarballs)
@@ -138,7 +138,12 @@ foreach(preset IN LISTS all_packages)
       set(kind zip)
       set(generator ZIP)
     endif()
-    run(${source} ${CMAKE_COMMAND} --preset ${preset} -B ${folder})
+    # static-ARCH is the preset static for the architecture.
+    set(configure --preset ${preset})
+    if(preset MATCHES "^static-(.*)$")
+      set(configure --preset static -DDEPRECIATION_ARCHITECTURE=${CMAKE_MATCH_1})
+    endif()
+    run(${source} ${CMAKE_COMMAND} ${configure} -B ${folder})
     run(${source} ${CMAKE_COMMAND} --build ${folder})
     run(${folder} ${CPACK_PROGRAM} -G ${generator})
     file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.zip

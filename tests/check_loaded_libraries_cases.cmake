@@ -4,17 +4,15 @@
 cmake_policy(VERSION 3.25)
 set(check ${CMAKE_CURRENT_LIST_DIR}/check_loaded_libraries.cmake)
 # Each case: what the check must say (take or refuse, and whether the maths library may be
-# shared), then the libraries, commas between them. The loaders are those of every architecture
-# the program is built for.
-set(cases
-    "take|libc.so.6"
-    "take|libc.so.6,ld-linux-x86-64.so.2"
-    "take|libc.so.6,ld-linux-aarch64.so.1"
-    "take|libc.so.6,ld-linux-armhf.so.3"
-    "take|libc.so.6,ld-linux.so.2"
-    "take|libc.so.6,ld64.so.2"
-    "take|libc.so.6,ld64.so.1"
-    "take|libc.so.6,ld-linux-riscv64-lp64d.so.1"
+# shared), then the libraries, commas between them; the C library beside the loader of every
+# architecture that the program is built for, as cmake/architectures.cmake names them.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/architectures.cmake)
+set(cases "take|libc.so.6")
+foreach(row IN LISTS DEPRECIATION_ARCHITECTURE_TABLE)
+  string(REGEX MATCH "[^ ]+$" loader "${row}")
+  list(APPEND cases "take|libc.so.6,${loader}")
+endforeach()
+list(APPEND cases
     "refuse|libc.so.6,libm.so.6"
     "take with shared maths|libm.so.6,libc.so.6,ld-linux.so.2"
     "take with shared maths|libc.so.6,ld64.so.2"
