@@ -151,7 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
   std::string_view typed(reinterpret_cast<const char*>(data), size);
   const std::vector<std::size_t> pieces = takePieces(typed);
-  const DialogueEnd whole = runDialogue(typed, {});
+  DialogueEnd whole = runDialogue(typed, {});
+  // The fuzzing check's own case: with DEPRECIATION_FUZZ_FAULT set, every run writes a row of
+  // its own after the program's, as a faulty program could, and must be rejected.
+  static const bool faulty =
+      std::getenv("DEPRECIATION_FUZZ_FAULT") != nullptr;  // NOLINT(concurrency-mt-unsafe)
+  if (faulty) {
+    whole.output += "1\t$-0.00\t$0.00\n";
+  }
   if (whole.output.size() > outputLimit) {
     reject("output past its limit", "");
   }
