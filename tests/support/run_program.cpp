@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -84,9 +85,8 @@ std::string withoutCoverageNotes(const std::string& errors)
 
 // The test in which a run met its deadline, its processor time or the cap on what it writes: the
 // program under test runs away there, and every later run of that test would only cost as much
-// again. A later test runs afresh.
-std::string runAwayTest;
-bool runAwaySeen = false;
+// again. A later test runs afresh. Empty while no run has run away.
+std::optional<std::string> runAwayTest;
 
 // The full name of the test that is running, or "" outside any.
 std::string currentTest()
@@ -101,10 +101,10 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
                    const std::vector<std::string>& arguments, const std::function<void()>& prepare,
                    const std::function<void(ProgramRun&)>& whileRunning = {})
 {
-  if (runAwaySeen && runAwayTest != currentTest()) {
-    runAwaySeen = false;
+  if (runAwayTest && *runAwayTest != currentTest()) {
+    runAwayTest.reset();
   }
-  if (runAwaySeen) {
+  if (runAwayTest) {
     ProgramRun skipped;
     skipped.timedOut = true;
     skipped.errors = "not run: an earlier run of this test ran away\n";
@@ -145,7 +145,6 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
   }
   run.timedOut = end.timedOut || outOfTime;
   if (run.timedOut || signal == SIGXFSZ) {
-    runAwaySeen = true;
     runAwayTest = currentTest();
   }
   if (outputPath.empty()) {
