@@ -43,15 +43,7 @@ void writeRest(std::string_view text, std::size_t taken, int error)
 
 void openConsole(Source source, Sink sink)
 {
-  console.source = source;
-  console.sink = sink;
-  console.next = console.block;
-  console.end = console.block;
-  console.readError = 0;
-  console.writeError = 0;
-  console.sourceEnded = false;
-  console.noItemLeft = false;
-  console.atStart = true;
+  static_cast<ConsoleOpening&>(console) = ConsoleOpening{.source = source, .sink = sink};
 }
 
 void openStandardConsole()

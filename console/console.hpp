@@ -23,14 +23,13 @@ int consoleWriteError();
 // How much of the source one read may bring.
 inline constexpr std::size_t consoleBlockSize = std::size_t{1} << 16;
 
-// Everything the console keeps, set afresh by openConsole: where it reads and writes, the block
-// of input and the place in it, the failures and the ends. One instance, written by console/'s
-// own functions alone; the readers and writers inline here read it directly, so that taking a
-// character costs a pointer's step and a loop asks whether the dialogue is over without a call.
-struct ConsoleState {
+// What openConsole sets afresh, every field from its default here: where the console reads and
+// writes, the place in the block, the failures and the ends, and the state of the system's
+// streams.
+struct ConsoleOpening {
   Source source = readStandardInput;
   Sink sink = writeStandardOutput;
-  // The part of the block that no reader has taken yet.
+  // The part of the block that no reader has taken yet: none before the first read.
   const unsigned char* next = nullptr;
   const unsigned char* end = nullptr;
   // The errno values of the failed read and the failed write, 0 while none has failed.
@@ -43,6 +42,16 @@ struct ConsoleState {
   bool noItemLeft = false;
   // Nothing has been read yet: the input may begin with a byte-order mark.
   bool atStart = true;
+  // What standard input and output keep between calls, where they are the source and the sink.
+  StandardStreamsState streams{};
+};
+
+// Everything the console keeps: what it was opened with, and the block of input, which an
+// opening leaves as it is, as nothing of it is then unread: clearing its 64 KB would cost a
+// one-asset run a tenth of its page faults. One instance, written by console/'s own functions
+// alone; the readers and writers inline here read it directly, so that taking a character
+// costs a pointer's step and a loop asks whether the dialogue is over without a call.
+struct ConsoleState : ConsoleOpening {
   // The source's bytes, a block at a time: a terminal gives a line a block.
   unsigned char block[consoleBlockSize];
 };

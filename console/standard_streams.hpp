@@ -10,8 +10,19 @@
 
 #include "console/console_streams.hpp"
 
-// Prepares standard input and output for the console, with nothing kept from earlier reads and
-// writes: on Windows, bytes pass unchanged, and no Ctrl+Z or owed line feed is remembered.
+// What standard input and output keep from one call to the next, a part of the console's state
+// and opened with it: on Windows, the Ctrl+Z that ended the input and a line feed still owed;
+// nothing elsewhere.
+struct StandardStreamsState {
+#if defined(_WIN32)
+  // The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
+  bool controlZRead = false;
+  // A write ended after the CR of a line end: its LF goes first in the next.
+  bool lineFeedOwed = false;
+#endif
+};
+
+// Prepares standard input and output for the console: on Windows, bytes pass unchanged.
 void prepareStandardStreams();
 
 // The console's source on standard input: one read of what it has ready, at most size bytes

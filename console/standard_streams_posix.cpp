@@ -30,7 +30,7 @@ bool wouldWait(int error)
 // not ready, once it is: an interruption, as the console then makes the same call again. Out
 // of line and apart from the text, so that an ordinary read or write costs no more than the
 // system call.
-[[gnu::noinline]] int failureOf(int descriptor, short events)
+[[gnu::noinline]] int failedCallError(int descriptor, short events)
 {
   if (wouldWait(errno) && waitUntilReady(descriptor, events)) {
     return EINTR;
@@ -40,14 +40,14 @@ bool wouldWait(int error)
 
 [[gnu::noinline]] SourceRead failedRead()
 {
-  return {0, failureOf(STDIN_FILENO, POLLIN)};
+  return {0, failedCallError(STDIN_FILENO, POLLIN)};
 }
 
 }  // namespace
 
 SinkWrite failedStandardOutputWrite()
 {
-  return {0, failureOf(STDOUT_FILENO, POLLOUT)};
+  return {0, failedCallError(STDOUT_FILENO, POLLOUT)};
 }
 
 void prepareStandardStreams()

@@ -10,6 +10,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "console/console.hpp"
 #include "console/standard_streams.hpp"
 #include "console/windows_line_ends.hpp"
 
@@ -18,19 +19,9 @@ namespace {
 // Ctrl+Z, the byte with which a Windows user ends the input.
 constexpr unsigned char controlZ = 0x1a;
 
-// What the streams keep between calls, set afresh where the console opens them.
-struct WindowsStreams {
-  // The input has reached a Ctrl+Z: nothing after it is read, as text mode would have it.
-  bool controlZRead = false;
-  // A write ended after the CR of a line end: its LF goes first in the next.
-  bool lineFeedOwed = false;
-};
-
-WindowsStreams streams;
-
 // The errno value that a POSIX system gives for the same fault, from the system's own error
 // code: the C runtime turns most failed system calls into EINVAL, which names no cause.
-int failure()
+int failedCallError()
 {
   switch (_doserrno) {
     case ERROR_ACCESS_DENIED:
@@ -58,12 +49,11 @@ void prepareStandardStreams()
   // written as CR LF.
   (void)_setmode(_fileno(stdin), _O_BINARY);
   (void)_setmode(_fileno(stdout), _O_BINARY);
-  streams = WindowsStreams{};
 }
 
 SourceRead readStandardInput(unsigned char* block, std::size_t size)
 {
-  if (streams.controlZRead) {
+  if (console.streams.controlZRead) {
     return {0, 0};
   }
   errno = 0;
@@ -72,7 +62,7 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   // The C runtime's own read: stdio's fread would wait for a whole block.
   const int got = _read(_fileno(stdin), block, static_cast<unsigned>(size));
   if (got < 0) {
-    return {0, failure()};
+    return {0, failedCallError()};
   }
   if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
     // Ctrl+C cut a console read short: no end of input, but an interruption, as a signal's is
@@ -85,21 +75,24 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   if (end == nullptr) {
     return {count, 0};
   }
-  streams.controlZRead = true;
+  console.streams.controlZRead = true;
   return {static_cast<std::size_t>(static_cast<const unsigned char*>(end) - block), 0};
 }
 
 SinkWrite writeStandardOutput(std::string_view text)
 {
   char block[windowsLineBlockSize];
-  const std::size_t used = copyWithWindowsLineEnds(text, streams.lineFeedOwed, block, sizeof block);
+  const std::size_t used =
+      copyWithWindowsLineEnds(text, console.streams.lineFeedOwed, block, sizeof block);
   errno = 0;
   _doserrno = 0;
   const int written = _write(_fileno(stdout), block, static_cast<unsigned>(used));
   if (written < 0) {
-    return {0, failure()};
+    return {0, failedCallError()};
   }
-  return {takenOfWindowsLineEnds(text, static_cast<std::size_t>(written), streams.lineFeedOwed), 0};
+  return {
+      takenOfWindowsLineEnds(text, static_cast<std::size_t>(written), console.streams.lineFeedOwed),
+      0};
 }
 
 bool endsQuietly(int writeError)

@@ -5,7 +5,7 @@
 #include "dialogue/asset_data.hpp"
 #include "schedules/schedule_table.hpp"
 
-std::int64_t sumOfDigitsSum(std::int32_t term)
+std::int64_t sumOfDigitsDigitSum(std::int32_t term)
 {
   // The closed form gives the same sum as adding the years one by one, without a loop
   // that would hold back the first row of a long term.
@@ -43,7 +43,7 @@ void sumOfDigitsSchedule()
   if (dialogueOver()) {
     return;
   }
-  const std::int64_t digitSum = sumOfDigitsSum(term);
+  const std::int64_t digitSum = sumOfDigitsDigitSum(term);
   double depreciation = 0.0;
   double yearEndValue = purchasePrice;
   writeScheduleHeader();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The digit sum 1 + 2 + ... + term, in 64 bits so that it holds for every term.
-std::int64_t sumOfDigitsSum(std::int32_t term);
+std::int64_t sumOfDigitsDigitSum(std::int32_t term);
 
 // Writes the year's depreciation into depreciation and returns the year-end value less it.
 double sumOfDigitsValue(double yearEndValue, double& depreciation, double digitSum,
