@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "schedules/amount.hpp"
 #include "schedules/schedule_table.hpp"
+#include "tests/support/fake_console.hpp"
 
 namespace {
 
@@ -61,13 +62,6 @@ void snprintfTwoDecimals(benchmark::State& state)
   }
 }
 BENCHMARK(snprintfTwoDecimals);
-
-// A sink that takes every row and does nothing with it, so that a row's cost is its building.
-SinkWrite takeAll(std::string_view text)
-{
-  benchmark::DoNotOptimize(text.data());
-  return {text.size(), 0};
-}
 
 SourceRead noInput(unsigned char* /*block*/, std::size_t /*size*/)
 {

@@ -77,7 +77,7 @@ std::vector<std::uint32_t> numbersOfEveryLength()
   return numbers;
 }
 
-// Each count of digits takes its own path of the writer, whose pairs come from one product.
+// Whole numbers of every count of digits, and as cents, as printf writes them.
 TEST(Amount, DigitsAndCentsOfEveryLength)
 {
   int mismatches = 0;
@@ -106,7 +106,7 @@ TEST(Amount, MatchesPrintfOnHardValues)
   const double hardValues[] = {
       0.005, 0.015, 0.025, 1.005, 2.675, 1.115, 0.125, 0.625, 1e15 + 0.125, 4503599627370495.5,
       9007199254740993.0, 1e22, 1e23, 123456789.995,
-      // Around 2^32 cents, where the digits of 32-bit cents end.
+      // Around 2^32 cents, where cents held in 32 bits would overflow.
       42949672.94, 42949672.95, 42949672.959, 42949672.96, 42949672.97,
       std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
       std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::epsilon()};

@@ -411,11 +411,6 @@ SourceRead readZeros(unsigned char* block, std::size_t size)
   return {count, 0};
 }
 
-SinkWrite takeAll(std::string_view text)
-{
-  return {text.size(), 0};
-}
-
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 constexpr bool optimisedPlainly = true;
 #else

@@ -28,7 +28,7 @@ struct DialogueRun {
 
 // What is wrong with one run of the dialogue, or "" where it writes what it must: a difference
 // in one line, a failure, or a whole write that is more than one line or prompt.
-std::string faultOf(const DialogueCase& dialogue, DialogueRun run)
+std::string faultOfDialogueRun(const DialogueCase& dialogue, DialogueRun run)
 {
   FakeOutput output;
   output.takenMax = run.takenMax;
@@ -56,7 +56,7 @@ std::string firstFault(const DialogueCase& dialogue, const std::vector<InputSpli
 {
   for (const InputSplit& split : splits) {
     for (const std::size_t takenMax : {std::numeric_limits<std::size_t>::max(), std::size_t{3}}) {
-      const std::string fault = faultOf(dialogue, {split, takenMax, routine});
+      const std::string fault = faultOfDialogueRun(dialogue, {split, takenMax, routine});
       if (!fault.empty()) {
         return std::string(split.name) + ", " +
                (takenMax == 3 ? "writes of 3 bytes at most" : "whole writes") + ": " + fault;

@@ -9,16 +9,6 @@ inline const std::string menu =
     "\tb. Calculate the depreciation of an asset using the sum of digits method\n"
     "\tc. End program\n";
 
-// The text with each line end made CR LF, as the Windows program writes its lines.
-inline std::string withWindowsLineEnds(const std::string& text)
-{
-  std::string lines;
-  for (const char character : text) {
-    lines += character == '\n' ? std::string("\r\n") : std::string(1, character);
-  }
-  return lines;
-}
-
 // What an editor's "UTF-8 with BOM" puts before the answers of a file, the byte-order mark.
 inline const std::string byteOrderMark = "\xef\xbb\xbf";
 

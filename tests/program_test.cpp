@@ -22,7 +22,7 @@ namespace {
 
 // What is wrong with the run of a dialogue, or "" where it wrote what it must, nothing on
 // standard error, and ended with status 0: the first of its faults, in one line.
-std::string faultOf(const ProgramRun& run, const DialogueCase& dialogue)
+std::string faultOfProgramRun(const DialogueCase& dialogue, const ProgramRun& run)
 {
   if (run.signal != 0) {
     return "ended by signal " + std::to_string(run.signal);
@@ -43,7 +43,7 @@ std::string faultOf(const ProgramRun& run, const DialogueCase& dialogue)
 void expectDialogues(const std::vector<DialogueCase>& cases)
 {
   for (const DialogueCase& dialogue : cases) {
-    const std::string fault = faultOf(runProgram(dialogue.input), dialogue);
+    const std::string fault = faultOfProgramRun(dialogue, runProgram(dialogue.input));
     if (!fault.empty()) {
       ADD_FAILURE() << dialogue.name << ": " << fault;
     }
@@ -69,7 +69,7 @@ TEST(Program, TheDialogueCheckFailsFaultyRuns)
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::string fault = faultOf(row.run, dialogue);
+    const std::string fault = faultOfProgramRun(dialogue, row.run);
     EXPECT_EQ(fault.substr(0, std::string_view(row.fault).size()), row.fault) << fault;
     EXPECT_EQ(fault.empty(), *row.fault == '\0');
   }

@@ -93,7 +93,7 @@ TEST(ScheduleArithmetic, SumOfDigitsDividesBeforeItMultiplies)
   };
   for (const ScheduleCase& schedule : cases) {
     SCOPED_TRACE(schedule.name);
-    const auto digitSum = static_cast<double>(sumOfDigitsSum(schedule.term));
+    const auto digitSum = static_cast<double>(sumOfDigitsDigitSum(schedule.term));
     double yearEndValue = schedule.purchasePrice;
     std::int32_t year = 0;
     for (const YearFigures& expected : schedule.years) {
@@ -121,14 +121,14 @@ TEST(ScheduleArithmetic, DigitSumHoldsForEveryTerm)
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.term);
-    EXPECT_EQ(sumOfDigitsSum(row.term), row.digitSum);
+    EXPECT_EQ(sumOfDigitsDigitSum(row.term), row.digitSum);
   }
 }
 
 TEST(ScheduleArithmetic, TheLastYearOfTheLongestTermTakesOneShare)
 {
   constexpr std::int32_t term = std::numeric_limits<std::int32_t>::max();
-  const auto digitSum = static_cast<double>(sumOfDigitsSum(term));
+  const auto digitSum = static_cast<double>(sumOfDigitsDigitSum(term));
   double depreciation = 0.0;
   sumOfDigitsValue(0.0, depreciation, digitSum, term, term, digitSum, 0.0);
   EXPECT_EQ(depreciation, 1.0);

@@ -73,7 +73,7 @@ constexpr double largest = std::numeric_limits<double>::max();
 
 // Each sequence follows a row with one that shares part of its text, or none: a year that gains
 // a digit, a table that starts again, a depreciation or a value whose text changes length or
-// place, and amounts on half cents, negative, or too large for 32-bit cents.
+// place, and amounts on half cents, negative, or too large for 64-bit cents.
 TEST(ScheduleRows, EveryRowIsWrittenFromItsOwnFigures)
 {
   const struct {
@@ -98,13 +98,13 @@ TEST(ScheduleRows, EveryRowIsWrittenFromItsOwnFigures)
         {2, 1.0, 0.0}}},
       {"a depreciation of other bits but the same cents, then other cents",
        {{1, 1.001, 100000.0}, {2, 1.002, 99999.0}, {3, 1.006, 99998.0}, {4, 1.004, 99997.0}}},
-      {"a depreciation that gains a digit while the value's first digits stay",
+      {"a depreciation that gains a digit and loses it, beside values of one length",
        {{1, 9.99, 123456.78}, {2, 10.0, 123455.55}, {3, 9.99, 123454.32}}},
       {"a depreciation on a half cent, then a negative one",
        {{1, 0.125, 5000.0}, {2, 0.125, 4999.875}, {3, 0.5, 4999.375}, {4, -0.5, 4999.875}}},
-      {"a value whose first digits change, and one that gains a digit",
+      {"values a cent apart across a power of ten, and their negatives",
        {{1, 0.01, 10000.0}, {2, 0.01, 9999.99}, {3, -0.01, 10000.0}, {4, -0.01, 10000.01}}},
-      {"a value's first digits kept over a value of other texts between",
+      {"values of one length with values of other lengths and signs between",
        {{1, 1.0, 150.0},
         {2, 1.0, 50.0},
         {3, 1.0, 149.0},
@@ -117,9 +117,9 @@ TEST(ScheduleRows, EveryRowIsWrittenFromItsOwnFigures)
        {{1, 50.0, 150.0}, {2, 50.0, 100.0}, {3, 50.0, 50.0}, {4, -60.0, 110.0}}},
       {"values that round to zero, negative values and negative zero",
        {{1, 1.0, 1e-17}, {2, 1.0, -1e-17}, {3, 1.0, -0.0}, {4, 1.0, -25.0}, {5, -0.0, -25.0}}},
-      {"values on half cents, which the exact path settles",
+      {"values on half cents, each rounded to the even cent",
        {{1, 0.0, 0.125}, {2, 0.0, 0.375}, {3, 0.0, 2.675}, {4, 0.0, 1000.125}}},
-      {"values beyond 32-bit cents",
+      {"values about 2^32 cents, and beyond 64-bit cents",
        {{1, 1.0, 42949672.94},
         {2, 1.0, 42949672.95},
         {3, 1.0, 1e17},

@@ -10,6 +10,7 @@
 
 #include "tests/dialogue_cases.hpp"
 #include "tests/dialogue_texts.hpp"
+#include "tests/support/windows_lines.hpp"
 
 namespace {
 

@@ -86,6 +86,11 @@ const std::vector<std::string>& fakeWrites()
   return fake.writes;
 }
 
+SinkWrite takeAll(std::string_view text)
+{
+  return {text.size(), 0};
+}
+
 std::string fakeOutput()
 {
   std::string all;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_streams.hpp"
+
 // The input that the fake source hands over, and how.
 struct FakeInput {
   std::string text{};
@@ -30,6 +32,10 @@ struct FakeOutput {
 // Opens the console afresh on the fake source and sink. Past 16 MB in all the sink fails with
 // EFBIG, whatever the console does.
 void openFakeConsole(FakeInput input, FakeOutput output = {});
+
+// A sink that takes every write whole and keeps nothing, for a console whose output is not the
+// point: a row's cost in the benchmarks, a long read's in the tests.
+SinkWrite takeAll(std::string_view text);
 
 // What the sink has taken, a piece for each of its calls that took something.
 const std::vector<std::string>& fakeWrites();

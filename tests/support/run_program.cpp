@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/dialogue_texts.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/windows_lines.hpp"
 
 namespace {
 
