@@ -1,13 +1,15 @@
-// Whole-program benchmark: depreciation against the straightforward program and the floor.
+// Whole-program benchmark: depreciation against the straightforward program and two floors.
 //
-// Usage: whole_program DEPRECIATION PLAIN FLOOR STATIC ONE_LINE STATIC_ONE_LINE [ROUNDS]
+// Usage: whole_program DEPRECIATION PLAIN FLOOR FORMATTING STATIC ONE_LINE STATIC_ONE_LINE [ROUNDS]
 //        whole_program --write-inputs FOLDER   (the workloads' inputs, for callgrind)
 // Three workloads: two long tables, many short schedules, and two long tables of seven-digit
-// year-end values. Each round runs the three programs in turn on one workload (its input a file
-// under TMPDIR) with output to /dev/null; the report gives the median times, the median of each
-// round's ratios and the peak memory of depreciation. A fourth workload is one asset a run, as
-// a script runs the program once for each asset: the installed and the static program against C
-// programs that write one line, linked the same two ways, and against the straightforward
+// year-end values. Each round runs the four programs in turn on one workload (its input a file
+// under TMPDIR) with output to /dev/null: depreciation, the straightforward program, the write
+// floor (a ready row written as many times as depreciation writes) and the formatting floor (the
+// quickest plain loop that formats the same rows). The report gives the median times, the
+// median of each round's ratios and the peak memory of depreciation. A fourth workload is one asset
+// a run, as a script runs the program once for each asset: the installed and the static program
+// against C programs that write one line, linked the same two ways, and against the straightforward
 // program.
 #include <algorithm>
 #include <chrono>
@@ -24,12 +26,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/workloads.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace {
 
-constexpr int rowsPerMethod = 1000000;
-constexpr long shortScheduleCount = 200000;
 constexpr const char* oneAsset = "a 600 60 3 c";
 constexpr int runsPerRound = 200;
 constexpr int oneAssetRounds = 9;
@@ -68,81 +69,89 @@ double median(std::vector<double> values)
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Two long tables: a straight-line and a sum-of-digits schedule of the given term, by default
-// of a price of 600 and a salvage value of 60.
-std::string longTables(int term, const std::string& figures = "600 60")
+// Two long tables: a straight-line and a sum-of-digits schedule of the given term and figures.
+std::string longTables(int term, const std::string& figures)
 {
   const std::string asset = figures + " " + std::to_string(term);
   return "a " + asset + "\nb " + asset + "\nc\n";
 }
 
-// The figures of long tables whose year-end values have seven digits before the point in every
-// row, from 9,999,991.00 down to 1,000,000.00.
-constexpr const char* sevenDigitFigures = "10000000 1000000";
-
-// Many short schedules, each with a random method letter, price, salvage value and term of 1 to
-// 5 years, from a fixed seed; counts the flushed writes that depreciation makes for them.
+// The short schedules' input; counts the flushed writes that depreciation makes for them.
 std::string shortSchedules(long& writes)
 {
   std::ostringstream input;
-  std::mt19937 random(20261221);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
-  std::uniform_int_distribution<int> letter(0, 3);
-  std::uniform_int_distribution<long> priceCents(10000, 100000000);
-  std::uniform_int_distribution<long> salvageCents(0, 10000);
-  std::uniform_int_distribution<int> term(1, 5);
-  constexpr const char* letters = "aAbB";
   writes = 4;  // the last menu
-  for (long schedule = 0; schedule < shortScheduleCount; ++schedule) {
-    const long price = priceCents(random);
-    const long salvage = salvageCents(random);
-    const int years = term(random);
+  forEachShortSchedule([&](const ShortSchedule& schedule) {
     char line[64];
-    (void)std::snprintf(line, sizeof line, "%c %ld.%02ld %ld.%02ld %d\n", letters[letter(random)],
-                        price / 100, price % 100, salvage / 100, salvage % 100, years);
+    (void)std::snprintf(line, sizeof line, "%c %ld.%02ld %ld.%02ld %d\n", schedule.letter,
+                        schedule.priceCents / 100, schedule.priceCents % 100,
+                        schedule.salvageCents / 100, schedule.salvageCents % 100, schedule.term);
     input << line;
-    writes += 4 + 3 + 1 + years;  // the menu, the prompts, the header and the rows
-  }
+    writes += 4 + 3 + 1 + schedule.term;  // the menu, the prompts, the header and the rows
+  });
   input << "c\n";
   return input.str();
 }
 
-// Runs the three programs on one workload, rounds times, and prints the medians and ratios.
-bool compare(const char* workload, const std::string& input, const std::vector<std::string>& ours,
-             const std::vector<std::string>& plain, const std::vector<std::string>& floor,
-             long rounds, double plainTarget, double floorTarget, long& peakKilobytes)
+// The programs that one workload is run by: depreciation and its three yardsticks.
+struct Contenders {
+  std::vector<std::string> ours;
+  std::vector<std::string> plain;
+  std::vector<std::string> writeFloor;
+  std::vector<std::string> formattingFloor;
+};
+
+// The targets of one workload's ratios.
+struct Targets {
+  double toPlain;
+  double toWriteFloor;
+  double toFormattingFloor;
+};
+
+// Runs the four programs on one workload, rounds times, and prints the medians and ratios.
+bool compare(const char* workload, const std::string& input, const Contenders& programs,
+             long rounds, Targets targets, long& peakKilobytes)
 {
-  std::vector<double> ourTimes;
-  std::vector<double> plainTimes;
-  std::vector<double> floorTimes;
+  const std::vector<std::string>* const order[] = {&programs.ours, &programs.plain,
+                                                   &programs.writeFloor, &programs.formattingFloor};
+  std::vector<double> times[std::size(order)];
   std::vector<double> toPlain;
-  std::vector<double> toFloor;
-  std::vector<double> floorToPlain;
+  std::vector<double> toWriteFloor;
+  std::vector<double> toFormattingFloor;
+  std::vector<double> writeFloorToPlain;
   for (long round = 0; round < rounds; ++round) {
-    Measurement a;
-    Measurement b;
-    Measurement c;
-    if (!run(ours, input, a) || !run(plain, input, b) || !run(floor, input, c)) {
-      return false;
+    Measurement measured[std::size(order)];
+    for (std::size_t program = 0; program < std::size(order); ++program) {
+      if (!run(*order[program], input, measured[program])) {
+        return false;
+      }
+      times[program].push_back(measured[program].seconds);
     }
-    ourTimes.push_back(a.seconds);
-    plainTimes.push_back(b.seconds);
-    floorTimes.push_back(c.seconds);
-    toPlain.push_back(a.seconds / b.seconds);
-    toFloor.push_back(a.seconds / c.seconds);
-    floorToPlain.push_back(c.seconds / b.seconds);
-    peakKilobytes = std::max(peakKilobytes, a.peakKilobytes);
+    toPlain.push_back(measured[0].seconds / measured[1].seconds);
+    toWriteFloor.push_back(measured[0].seconds / measured[2].seconds);
+    toFormattingFloor.push_back(measured[0].seconds / measured[3].seconds);
+    writeFloorToPlain.push_back(measured[2].seconds / measured[1].seconds);
+    peakKilobytes = std::max(peakKilobytes, measured[0].peakKilobytes);
   }
   std::printf("%s, %ld rounds\n", workload, rounds);
-  std::printf("  depreciation             %8.3f s (median)\n", median(ourTimes));
-  std::printf("  straightforward program  %8.3f s (median)\n", median(plainTimes));
-  std::printf("  floor, one ready write   %8.3f s (median)\n", median(floorTimes));
-  std::printf("  depreciation / straightforward  %6.3f (median ratio, target <= %.2f)\n",
-              median(toPlain), plainTarget);
-  std::printf("  depreciation / floor            %6.3f (median ratio, target <= %.2f)\n",
-              median(toFloor), floorTarget);
+  std::printf("  depreciation             %8.3f s (median)\n", median(times[0]));
+  std::printf("  straightforward program  %8.3f s (median)\n", median(times[1]));
+  std::printf("  write floor              %8.3f s (median)\n", median(times[2]));
+  std::printf("  formatting floor         %8.3f s (median)\n", median(times[3]));
+  std::printf("  depreciation / straightforward    %6.3f (median ratio, target <= %.2f)\n",
+              median(toPlain), targets.toPlain);
+  if (targets.toFormattingFloor > 0) {
+    std::printf("  depreciation / formatting floor   %6.3f (median ratio, target <= %.2f)\n",
+                median(toFormattingFloor), targets.toFormattingFloor);
+  } else {
+    std::printf("  depreciation / formatting floor   %6.3f (median ratio)\n",
+                median(toFormattingFloor));
+  }
+  std::printf("  depreciation / write floor        %6.3f (median ratio, target <= %.2f)\n",
+              median(toWriteFloor), targets.toWriteFloor);
   // As every program here writes each line at once, no one can go below this.
-  std::printf("  floor / straightforward         %6.3f (median ratio, the least reachable)\n",
-              median(floorToPlain));
+  std::printf("  write floor / straightforward     %6.3f (median ratio, the least reachable)\n",
+              median(writeFloorToPlain));
   return true;
 }
 
@@ -201,9 +210,9 @@ bool compareStarts(const std::string& input, const std::vector<std::string>& our
 int writeInputs(const std::string& folder)
 {
   long writes = 0;
-  std::ofstream(folder + "/depreciation-bench-long") << longTables(rowsPerMethod);
+  std::ofstream(folder + "/depreciation-bench-long") << longTables(longTableTerm, longTableFigures);
   std::ofstream(folder + "/depreciation-bench-seven-digit")
-      << longTables(rowsPerMethod, sevenDigitFigures);
+      << longTables(longTableTerm, sevenDigitFigures);
   std::ofstream(folder + "/depreciation-bench-short") << shortSchedules(writes);
   return EXIT_SUCCESS;
 }
@@ -215,47 +224,62 @@ int main(int argc, char** argv)
   if (argc == 3 && std::string(argv[1]) == "--write-inputs") {
     return writeInputs(argv[2]);
   }
-  if (argc < 7) {
+  if (argc < 8) {
     (void)std::fprintf(stderr,
-                       "usage: %s DEPRECIATION PLAIN FLOOR STATIC ONE_LINE STATIC_ONE_LINE "
-                       "[ROUNDS]\n"
+                       "usage: %s DEPRECIATION PLAIN FLOOR FORMATTING STATIC ONE_LINE "
+                       "STATIC_ONE_LINE [ROUNDS]\n"
                        "       %s --write-inputs FOLDER\n",
                        argv[0], argv[0]);
     return EXIT_FAILURE;
   }
-  const long rounds = argc > 7 ? std::max(5L, std::strtol(argv[7], nullptr, 10)) : 5L;
+  const long rounds = argc > 8 ? std::max(5L, std::strtol(argv[8], nullptr, 10)) : 5L;
   const std::vector<std::string> ours{argv[1]};
   const std::vector<std::string> plain{argv[2]};
+  // The formatting floor of the short schedules formats their rows and writes their menus and
+  // prompts ready; it has no target, as the dialogue there is more than formatting.
+  constexpr double noTarget = 0;
 
   long writes = 0;
   // The inputs live under TMPDIR while the benchmark runs, and go with it.
   const TemporaryFile shortInput("bench-short", shortSchedules(writes));
-  const TemporaryFile longInput("bench-long", longTables(rowsPerMethod));
+  const TemporaryFile longInput("bench-long", longTables(longTableTerm, longTableFigures));
   const TemporaryFile sevenDigitInput("bench-seven-digit",
-                                      longTables(rowsPerMethod, sevenDigitFigures));
+                                      longTables(longTableTerm, sevenDigitFigures));
   const struct {
     std::string name;
     std::string input;
     long floorWrites;
-    double plainTarget;
-    double floorTarget;
+    const char* formattingWorkload;
+    Targets targets;
   } workloads[] = {
-      {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
+      {std::to_string(longTableTerm) + " straight-line and " + std::to_string(longTableTerm) +
            " sum-of-digits rows",
-       longInput.path(), 2L * rowsPerMethod, 0.30, 1.10},
+       longInput.path(),
+       2L * longTableTerm,
+       "long",
+       {0.30, 1.25, 1.00}},
       {std::to_string(shortScheduleCount) + " short schedules (" + std::to_string(writes) +
            " flushed writes)",
-       shortInput.path(), writes, 0.45, 1.10},
-      {std::to_string(rowsPerMethod) + " straight-line and " + std::to_string(rowsPerMethod) +
+       shortInput.path(),
+       writes,
+       "short",
+       {0.45, 1.25, noTarget}},
+      {std::to_string(longTableTerm) + " straight-line and " + std::to_string(longTableTerm) +
            " sum-of-digits rows of seven-digit year-end values",
-       sevenDigitInput.path(), 2L * rowsPerMethod, 0.30, 1.10},
+       sevenDigitInput.path(),
+       2L * longTableTerm,
+       "seven-digit",
+       {0.30, 1.25, 1.00}},
   };
   long peaks[std::size(workloads)] = {};
   for (std::size_t workload = 0; workload < std::size(workloads); ++workload) {
     const auto& measured = workloads[workload];
-    const std::vector<std::string> floor{argv[3], std::to_string(measured.floorWrites)};
-    if (!compare(measured.name.c_str(), measured.input, ours, plain, floor, rounds,
-                 measured.plainTarget, measured.floorTarget, peaks[workload])) {
+    const Contenders programs{ours,
+                              plain,
+                              {argv[3], std::to_string(measured.floorWrites)},
+                              {argv[4], measured.formattingWorkload}};
+    if (!compare(measured.name.c_str(), measured.input, programs, rounds, measured.targets,
+                 peaks[workload])) {
       return EXIT_FAILURE;
     }
   }
@@ -264,7 +288,7 @@ int main(int argc, char** argv)
 
   // The highest of as many runs as the workloads had, as their peaks are: one run's peak wanders
   // by a few hundred KB with what the loader happens to touch.
-  const TemporaryFile smallInput("bench-small", longTables(5));
+  const TemporaryFile smallInput("bench-small", longTables(5, longTableFigures));
   Measurement small;
   for (long round = 0; round < rounds; ++round) {
     Measurement once;
@@ -276,10 +300,10 @@ int main(int argc, char** argv)
   std::printf(
       "peak memory of depreciation: %ld KB at 10 rows, %ld KB at %d rows (%+ld KB), "
       "%ld KB on the short schedules\n",
-      small.peakKilobytes, peakLong, 2 * rowsPerMethod, peakLong - small.peakKilobytes, peakShort);
+      small.peakKilobytes, peakLong, 2 * longTableTerm, peakLong - small.peakKilobytes, peakShort);
 
   const TemporaryFile assetInput("bench-asset", oneAsset);
-  return compareStarts(assetInput.path(), ours, {argv[4]}, {argv[5]}, {argv[6]}, plain)
+  return compareStarts(assetInput.path(), ours, {argv[5]}, {argv[6]}, {argv[7]}, plain)
              ? EXIT_SUCCESS
              : EXIT_FAILURE;
 }
