@@ -99,9 +99,9 @@ inline void writeText(std::string_view text)
     return;
   }
   // Standard output's sink is called by name, so that the compiler puts its write(2) here,
-  // inline: paired runs show the call and return it saves after each system call to be worth
-  // 3 to 6% (bench/RESULTS.md, the inline write). Any other sink, a test's or the fuzzer's, is
-  // called through the pointer. Both branches call the sink that the console was opened with.
+  // inline, for speed alone (the inline write, in bench/RESULTS.md's ledger). Any other sink, a
+  // test's or the fuzzer's, is called through the pointer. Both branches call the sink that the
+  // console was opened with.
   if (console.sink == writeStandardOutput) {
     writeTo(writeStandardOutput, text);
   } else {

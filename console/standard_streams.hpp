@@ -38,7 +38,7 @@ SinkWrite failedStandardOutputWrite();
 
 // The console's sink on standard output: write(2) itself, once, of as much of the text as it
 // takes. Inline, so that writeText makes the system call where the line was made, with no call
-// and return of the program's own around it (bench/RESULTS.md, the inline write).
+// and return of the program's own around it (the inline write, in bench/RESULTS.md's ledger).
 inline SinkWrite writeStandardOutput(std::string_view text)
 {
   const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());

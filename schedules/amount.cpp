@@ -13,7 +13,9 @@ constexpr std::uint64_t mantissaMask = (std::uint64_t{1} << mantissaBits) - 1;
 constexpr int exponentBias = 1075;  // the exponent of the mantissa's last bit, plus this
 
 // The amount rounded to whole cents, ties to even, as printf rounds the exact binary value;
-// false when the amount is too large for 64-bit cents.
+// false when the amount is too large for 64-bit cents. By hand, for speed alone: std::to_chars
+// in fixed notation gives the same text (the hand rounding to cents, in bench/RESULTS.md's
+// ledger).
 bool roundToCents(double amount, std::uint64_t& cents)
 {
   const auto bits = std::bit_cast<std::uint64_t>(amount);
