@@ -33,11 +33,11 @@ void forEachShortSchedule(Each each)
   std::uniform_int_distribution<int> term(1, 5);
   constexpr const char* letters = "aAbB";
   for (long schedule = 0; schedule < shortScheduleCount; ++schedule) {
-    // Drawn one by one, as the order of a braced list's evaluation is the compiler's own.
-    const char method = letters[letter(random)];
+    // Drawn in this order, the letter last, so that the workload stays the one measured before.
     const long price = priceCents(random);
     const long salvage = salvageCents(random);
     const int years = term(random);
+    const char method = letters[letter(random)];
     each(ShortSchedule{method, price, salvage, years});
   }
 }
