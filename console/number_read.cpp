@@ -134,11 +134,11 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 constexpr int exactPowerMax = 22;
 
 // The value of a few digits times a small power of ten, without the general conversion, for
-// speed alone (the exact conversion, in bench/RESULTS.md's ledger). Why it is right: at most 15 digits make a whole number below 2^53, and every
-// power of ten up to 10^22 is a double, so both operands are exact, and IEEE arithmetic rounds
-// the one product or quotient of two exact doubles correctly, as the whole text would round.
-// double_arithmetic.hpp refuses a build that would round it twice. False when the amount needs
-// the general conversion.
+// speed alone (the exact conversion, in bench/RESULTS.md's ledger). Why it is right: at most 15
+// digits make a whole number below 2^53, and every power of ten up to 10^22 is a double, so both
+// operands are exact, and IEEE arithmetic rounds the one product or quotient of two exact doubles
+// correctly, as the whole text would round. double_arithmetic.hpp refuses a build that would round
+// it twice. False when the amount needs the general conversion.
 bool convertExactly(const DecimalDigits& digits, std::int64_t exponent, double& value)
 {
   if (digits.count > exactDigitsMax || digits.nonZeroDropped) {
