@@ -48,7 +48,7 @@ struct ConsoleOpening {
 
 // Everything the console keeps: what it was opened with, and the block of input, which an
 // opening leaves as it is, as nothing of it is then unread: clearing its 64 KB would cost a
-// one-asset run a tenth of its page faults. One instance, written by console/'s own functions
+// one-asset run a third more page faults. One instance, written by console/'s own functions
 // alone; the readers and writers inline here read it directly, so that taking a character
 // costs a pointer's step and a loop asks whether the dialogue is over without a call.
 struct ConsoleState : ConsoleOpening {
