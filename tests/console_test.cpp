@@ -125,6 +125,9 @@ TEST(ConsoleReads, Amounts)
       // The halfway point between the largest subnormal and 2^-1022, whose 768 significant
       // digits must all be kept: it is a tie, and rounds to the even 2^-1022.
       {halfwayBelowSmallestNormal(), NumberRead::found, std::numeric_limits<double>::min(), ""},
+      // A figure longer than the block, which two whole reads bring in: each refill asks for
+      // all the room there is.
+      {std::string(70000, '0') + "6 x", NumberRead::found, 6.0, " x"},
       // Exponents longer than any bound, which must not overflow on the way.
       {"1e99999999999999999999999 x", NumberRead::tooLarge, 0.0, " x"},
       {"1e-99999999999999999999999", NumberRead::found, 0.0, ""},
