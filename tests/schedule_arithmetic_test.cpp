@@ -260,6 +260,118 @@ TEST(ScheduleArithmetic, WholeTablesAsDoubleArithmeticGivesThem)
   }
 }
 
+// Every step of both methods, each against every other way it could be computed: in float, in
+// long double, in another order, by a reciprocal, from other operands, or by a shortcut for a
+// small salvage. Each asset is one whose row, at the year given, has other cents under that
+// variant than under double arithmetic; the row is the double arithmetic's. All were found by
+// tests/arithmetic_cases.py from Python's IEEE doubles, which prints this table.
+TEST(ScheduleArithmetic, EveryStepAsDoubleArithmeticGivesIt)
+{
+  const struct {
+    const char* name;  // the step, and the variant that the row tells apart
+    const char* input;
+    std::int64_t year;
+    const char* row;
+  } cases[] = {
+      {"straight line: the depreciable amount in float", "a 0.006 83384443059.95 1", 1,
+       "1\t$-83384443059.94\t$83384443059.95\n"},
+      {"straight line: the depreciable amount in long double",
+       "a 2251799813685248.0 0.12500000000000114 1", 1, "1\t$2251799813685247.75\t$0.25\n"},
+      {"straight line: the start value as salvage plus the depreciable amount",
+       "a 111791554211.0 9480577485588302.0 1", 1,
+       "1\t$-9480465694034092.00\t$9480577485588304.00\n"},
+      {"straight line: the division in float", "a 63417940897.42 9.21 2", 1,
+       "1\t$31708970444.10\t$31708970453.31\n"},
+      {"straight line: the division in long double", "a 7.12 9.058532387774488e+17 4814", 1,
+       "1\t$-188170593846582.66\t$188170593846589.78\n"},
+      {"straight line: the division as a product by the reciprocal of the term",
+       "a 3212.78 675896587395770.6 3", 1, "1\t$-225298862464185.97\t$225298862467398.75\n"},
+      {"straight line: the term made a float before the division",
+       "a 9902363053.94 44521241.41 16777217", 8, "8\t$587.57\t$9902358353.36\n"},
+      {"straight line: the price and the salvage divided apart", "a 256418401785977.2 9674262.86 3",
+       1, "1\t$85472797370571.44\t$170945604415405.75\n"},
+      {"straight line: a salvage below a cent dropped", "a 0.007 0.009 1", 1, "1\t$0.00\t$0.01\n"},
+      {"straight line: the subtraction in float", "a 140644509.0 74.75 1", 1,
+       "1\t$140644434.25\t$74.75\n"},
+      {"straight line: the subtraction in long double", "a 18276730.749886416 7547115013272185.0 2",
+       1, "1\t$-3773557497497727.00\t$3773557515774457.50\n"},
+      {"straight line: the value computed afresh as the price less the years' depreciation",
+       "a 629882720216801.9 141795129.0 3", 2, "2\t$209960859473890.97\t$209961001269019.91\n"},
+      {"straight line: the value not held at the largest double", "a 0.0 1.7976931348623157e+308 3",
+       3,
+       "3\t$-"
+       "5992310449541052693124299046843447169331137757001260897872459299348165609758825031554967265"
+       "9195735698776762138897629303648851849283980134210219162890501940227302967333569461225424618"
+       "2819392371772548252434233566185237889865409476382732869449788250975730247228147885035681142"
+       "37186566502697680960059301391499264.00\t$"
+       "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586"
+       "3276687817154045895351438246423432132688946418276846754670353751698604991057655128207624549"
+       "0090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738"
+       "177180919299881250404026184124858368.00\n"},
+      {"sum of digits: the depreciable amount in float", "b 53505241345.97 17266890971.11 1", 1,
+       "1\t$36238350374.86\t$17266890971.11\n"},
+      {"sum of digits: the depreciable amount in long double",
+       "b 2251799813685248.0 0.125000000000001 1", 1, "1\t$2251799813685247.75\t$0.25\n"},
+      {"sum of digits: the start value as salvage plus the depreciable amount",
+       "b 0.004 37557556542451.08 3", 2, "2\t$-12519185514150.36\t$31297963785375.89\n"},
+      {"sum of digits: the digit sum in 32 bits",
+       "b 2.930219961610101e+17 2.439614897001706e+17 65536", 1,
+       "1\t$1497184993540.73\t$293020498976016576.00\n"},
+      {"sum of digits: the digit sum in float", "b 0.002 57597763.213075005 5994", 3,
+       "3\t$-19208.86\t$57636.19\n"},
+      {"sum of digits: the share in float", "b 40223268.62 0.004 2", 1,
+       "1\t$26815512.41\t$13407756.21\n"},
+      {"sum of digits: the share in long double", "b 9100.19 178254716942830.25 92", 4,
+       "4\t$-3708431464960.72\t$15083732484558.41\n"},
+      {"sum of digits: the share as a product by the reciprocal of the digit sum",
+       "b 0.52 932382182182.77 4", 2, "2\t$-279714654654.67\t$652667527528.09\n"},
+      {"sum of digits: the product in float", "b 70116635787717.0 6.089013913172568e+17 1", 1,
+       "1\t$-608831274681469056.00\t$608901391317256832.00\n"},
+      {"sum of digits: the product in long double", "b 314815224159192.06 2004255960045509.0 10", 1,
+       "1\t$-307171042888421.31\t$621986267047613.38\n"},
+      {"sum of digits: the product before the division",
+       "b 42791995551.880066 8.833922837337998e+16 2", 1,
+       "1\t$-58892790387589616.00\t$58892833179585168.00\n"},
+      {"sum of digits: the depreciable amount divided by the digit sum first",
+       "b 7687454638821682.0 1263.04 2", 1, "1\t$5124969759213612.00\t$2562484879608070.00\n"},
+      {"sum of digits: the share of the price less the share of the salvage",
+       "b 9.23 666701908058246.8 2", 1, "1\t$-444467938705491.62\t$444467938705500.88\n"},
+      {"sum of digits: a salvage below a cent dropped", "b 947126.69 0.007 1", 1,
+       "1\t$947126.68\t$0.01\n"},
+      {"sum of digits: the subtraction in float", "b 3179061435622.87 37.44 1", 1,
+       "1\t$3179061435585.43\t$37.44\n"},
+      {"sum of digits: the subtraction in long double", "b 4497911.773437487 3356328241128949.5 49",
+       1, "1\t$-134253129465241.50\t$134253133963153.27\n"},
+      {"sum of digits: the value computed afresh as the price less the years' shares",
+       "b 1195524428500952.0 7803684.0 2", 2, "2\t$398508140232422.62\t$7803684.12\n"},
+      {"sum of digits: the value not held at the largest double",
+       "b 0.0 1.7976931348623157e+308 15", 15,
+       "15\t$-"
+       "1498077612385262923801036069870885335286195309645494466036707270404848714621300953237255332"
+       "8593851693496733668929780964234154407080375978587007305230633409132860993977353089906349063"
+       "3816277136473915545054021051763142513159553319179048086673436182882821870951436419290081274"
+       "2570194657362147212097689533546496.00\t$"
+       "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586"
+       "3276687817154045895351438246423432132688946418276846754670353751698604991057655128207624549"
+       "0090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738"
+       "177180919299881250404026184124858368.00\n"},
+  };
+  // A term past 2^24 has over sixteen million rows: seconds in a build with sanitizers.
+  alarm(120);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string_view input = row.input;
+    tableSeen = {input.substr(2), 0, 0, {row.year}, {}};
+    openConsole(readTableInput, digestTable);
+    if (input[0] == 'a') {
+      straightLineSchedule();
+    } else {
+      sumOfDigitsSchedule();
+    }
+    EXPECT_EQ(tableSeen.kept, std::vector<std::string>{row.row});
+  }
+}
+
 // A value carried near the largest double can round past it; it is held at the largest.
 TEST(ScheduleArithmetic, CarriedValuesStayFinite)
 {
