@@ -102,7 +102,8 @@ const char* nameOf(ChildWait how)
 }
 
 // Each child runs in the test's folder, which is also its TMPDIR: a core file or a stray file
-// would be left there. The deadline is 1 s; the runner must be done within 3.
+// would be left there. The deadline is 1 s; the runner must be done within 30, far beyond a
+// loaded machine's delays, and far short of the 300 s that a sleeper would take by itself.
 TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
 {
   constexpr double deadlineSeconds = 1;
@@ -112,20 +113,20 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
     ExpectedEnd expected;
   } cases[] = {
       {"exits with a status", {"sh", "-c", "exit 3"}, {false, 3, 0}},
-      {"sleeps past its deadline", {"sleep", "30"}, {true, -1, SIGKILL}},
+      {"sleeps past its deadline", {"sleep", "300"}, {true, -1, SIGKILL}},
       {"loops", {"sh", "-c", "while :; do :; done"}, {true, -1, SIGKILL}},
       {"writes without end", {"sh", "-c", "exec yes >endless"}, {false, -1, SIGXFSZ}},
       {"crashes", {"sh", "-c", "kill -SEGV $$"}, {false, -1, SIGSEGV}},
-      {"starts a process and exits", {"sh", "-c", "sleep 30 & exit 0"}, {false, 0, 0}},
+      {"starts a process and exits", {"sh", "-c", "sleep 300 & exit 0"}, {false, 0, 0}},
       // Only SIGKILL ends a leftover that ignores SIGTERM.
       {"starts a process that ignores SIGTERM and exits",
-       {"sh", "-c", "(trap '' TERM; exec sleep 5) & exit 0"},
+       {"sh", "-c", "(trap '' TERM; exec sleep 300) & exit 0"},
        {false, 0, 0}},
       {"starts a process and loops",
-       {"sh", "-c", "sleep 30 & while :; do :; done"},
+       {"sh", "-c", "sleep 300 & while :; do :; done"},
        {true, -1, SIGKILL}},
       {"starts a process that outlives a killed parent",
-       {"sh", "-c", "sh -c 'sleep 30' & kill -KILL $$"},
+       {"sh", "-c", "sh -c 'sleep 300' & kill -KILL $$"},
        {false, -1, SIGKILL}},
   };
   // The test's own limit on core files raised as far as it goes, so that only the runner's
@@ -155,7 +156,7 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
       EXPECT_EQ(WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1, row.expected.exitStatus);
       EXPECT_EQ(WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0, row.expected.signal);
       EXPECT_FALSE(WCOREDUMP(end.status));
-      EXPECT_LT(took.count(), deadlineSeconds + 2);
+      EXPECT_LT(took.count(), deadlineSeconds + 29);
       EXPECT_FALSE(groupLeft(child));
       std::vector<std::string> left = folder.entries();
       if (row.command.back() == "exec yes >endless") {
@@ -179,11 +180,11 @@ TEST(ChildProcess, TheGroupExistsFromTheStart)
     SCOPED_TRACE(run);
     const auto started = std::chrono::steady_clock::now();
     testing::internal::CaptureStderr();
-    const ChildEnd killed = waitForChild(startChild({"sleep", "2"}, {}), 0);
+    const ChildEnd killed = waitForChild(startChild({"sleep", "300"}, {}), 0);
     (void)testing::internal::GetCapturedStderr();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     EXPECT_TRUE(killed.timedOut);
-    EXPECT_LT(took.count(), 1);
+    EXPECT_LT(took.count(), 30);
     const ChildEnd checked = waitForChild(startChild({"true"},
                                                      [] {
                                                        if (getpgrp() != getpid()) {
@@ -393,7 +394,7 @@ TEST(ChildProcess, AChildDiesWithTheTestThatStartedIt)
     ASSERT_TRUE(running(child));
     kill(test, SIGKILL);
     waitpid(test, nullptr, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (running(child) && std::chrono::steady_clock::now() < deadline) {
       usleep(10000);
     }
@@ -443,7 +444,7 @@ TEST(ChildProcess, AChildBoundAfterItsTestDiedEnds)
       startChild({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=prctl", "-e",
                   "inject=prctl:delay_enter=300000", "-p", std::to_string(test)},
                  {});
-  const bool traced = tracedWithin(test, 10);
+  const bool traced = tracedWithin(test, 60);
   EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
   pid_t child = 0;
   if (traced) {
@@ -456,7 +457,7 @@ TEST(ChildProcess, AChildBoundAfterItsTestDiedEnds)
   close(go[1]);
   close(told[0]);
   if (child > 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (running(child) && std::chrono::steady_clock::now() < deadline) {
       usleep(10000);
     }

@@ -18,6 +18,7 @@
 #include "tests/dialogue_texts.hpp"
 #include "tests/support/fake_console.hpp"
 #include "tests/support/same_bytes.hpp"
+#include "tests/support/test_deadline.hpp"
 
 namespace {
 
@@ -425,9 +426,9 @@ constexpr bool optimisedPlainly = false;
 TEST(ConsoleReads, MoreZerosBeforeTheFirstDigitThanThirtyFourBitsCanCount)
 {
   // Two gigabytes read a character at a time take seconds, and an unoptimised or instrumented
-  // build's several times as long: this test's deadline is longer than the others'. Sixteen
+  // build's several times as long: this test has more processor time than the others. Sixteen
   // gigabytes more only where the build is plainly optimised.
-  alarm(300);
+  allowProcessorSeconds(150);
   std::vector<std::size_t> counts = {(std::size_t{1} << 31) + 5};
   if (optimisedPlainly) {
     counts.push_back((std::size_t{1} << 34) + 5);

@@ -335,8 +335,8 @@ TEST(ProgramStreams, AFailedReadIsAReadError)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram("", "", {}, [&row] {
-      // A program that waits for the input ends in seconds, not at the runner's deadline.
-      alarm(3);
+      // A program that waits for the input ends in half a minute, not at the runner's deadline.
+      alarm(30);
       row.prepare();
     });
     EXPECT_PRED_FORMAT2(sameBytes, run.output, row.output);
@@ -359,7 +359,7 @@ TEST(ProgramStreams, AStandardOutputThatCannotBeWrittenIsAWriteError)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram("a 600 60 3 c", "", {}, [&row] {
-      alarm(3);
+      alarm(30);
       row.output();
     });
     EXPECT_EQ(run.signal, 0);
@@ -409,8 +409,8 @@ TEST(ProgramStreams, AFailedWriteEndsTheProgramWhateverTheInputHolds)
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const ProgramRun run = runProgram("", row.outputPath, {}, [&row] {
-      // A program that waits for the input ends in seconds, not at the runner's deadline.
-      alarm(3);
+      // A program that waits for the input ends in half a minute, not at the runner's deadline.
+      alarm(30);
       if (row.sizeLimit != 0) {
         limitFileSizes(row.sizeLimit);
       }

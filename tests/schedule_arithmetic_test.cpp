@@ -8,13 +8,13 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "console/console.hpp"
 #include "schedules/schedule_table.hpp"
 #include "schedules/straight_line.hpp"
 #include "schedules/sum_of_digits.hpp"
+#include "tests/support/test_deadline.hpp"
 
 namespace {
 
@@ -140,9 +140,9 @@ TEST(ScheduleArithmetic, TheLastYearOfTheLongestTermTakesOneShare)
 // turn, and ends: a counter tested after it passes the term would wrap and never stop.
 TEST(ScheduleArithmetic, TheYearLoopEndsAtTheLargestTerm)
 {
-  // Two billion calls take seconds when optimised, and most of the usual deadline in a build
-  // with coverage or sanitizers: this test's deadline is longer than the others'.
-  alarm(120);
+  // Two billion calls take seconds when optimised, and most of the usual processor time in a
+  // build with coverage or sanitizers: this test has more than the others.
+  allowProcessorSeconds(120);
   constexpr std::int32_t term = std::numeric_limits<std::int32_t>::max();
   std::int64_t calls = 0;
   std::int32_t last = 0;
@@ -244,7 +244,7 @@ TEST(ScheduleArithmetic, WholeTablesAsDoubleArithmeticGivesThem)
        1, "1\t$990761792828.38\t$1679876833912577.75\n"},
   };
   // Over sixteen million rows: seconds in a build with sanitizers or coverage.
-  alarm(120);
+  allowProcessorSeconds(120);
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const std::string_view input = row.input;
@@ -357,7 +357,7 @@ TEST(ScheduleArithmetic, EveryStepAsDoubleArithmeticGivesIt)
        "177180919299881250404026184124858368.00\n"},
   };
   // A term past 2^24 has over sixteen million rows: seconds in a build with sanitizers.
-  alarm(120);
+  allowProcessorSeconds(120);
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const std::string_view input = row.input;

@@ -3,6 +3,7 @@
 // the in-process tests' deadline.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "dialogue/menu.hpp"
 #include "tests/support/fake_console.hpp"
 #include "tests/support/same_bytes.hpp"
+#include "tests/support/test_deadline.hpp"
 
 namespace {
 
@@ -177,13 +179,34 @@ TEST(FakeConsole, OneLineOrPromptIsTold)
   }
 }
 
-// Every in-process test runs under the alarm that ends a spin.
-TEST(TestDeadline, EveryTestRunsUnderAnAlarm)
+// Every in-process test runs under both deadlines: its processor time, which ends a spin, and the
+// clock's, which ends a wait.
+TEST(TestDeadline, EveryTestRunsUnderBothDeadlines)
 {
+  const double processorLeft = processorSecondsLeft();
+  EXPECT_GT(processorLeft, 0.0);
+  // The timer counts in the kernel's ticks, and may round the time given up by one.
+  EXPECT_LE(processorLeft, double{testProcessorSeconds} + 1);
   const unsigned left = alarm(0);
   alarm(left);
   EXPECT_GT(left, 0U);
-  EXPECT_LE(left, 30U);
+  EXPECT_LE(left, testWaitSeconds);
+}
+
+// A spin ends once it has used its processor time, with SIGPROF.
+TEST(TestDeadlineDeathTest, ASpinEndsAtItsProcessorTime)
+{
+  EXPECT_EXIT(
+      {
+        // A spin not ended by its processor time dies by the clock, and fails the test.
+        alarm(60);
+        allowProcessorSeconds(1);
+        volatile unsigned long spins = 0;
+        for (;;) {
+          spins = spins + 1;
+        }
+      },
+      testing::KilledBySignal(SIGPROF), "");
 }
 
 }  // namespace
