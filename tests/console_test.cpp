@@ -129,9 +129,18 @@ TEST(ConsoleReads, Amounts)
       // A figure longer than the block, which two whole reads bring in: each refill asks for
       // all the room there is.
       {std::string(70000, '0') + "6 x", NumberRead::found, 6.0, " x"},
+      // Blanks that fill two blocks but for two bytes: two reads that each fill all the room
+      // bring the figure's first digit with the second, and a read one byte short would not.
+      {std::string(131070, ' ') + "6 x", NumberRead::found, 6.0, " x"},
       // Exponents longer than any bound, which must not overflow on the way.
       {"1e99999999999999999999999 x", NumberRead::tooLarge, 0.0, " x"},
       {"1e-99999999999999999999999", NumberRead::found, 0.0, ""},
+      // Exponents just past 2^63 / 10 and 2^63, each digit of which must keep the bound: a count
+      // that wraps reads them as small.
+      {"1e9999999999999999998 x", NumberRead::tooLarge, 0.0, " x"},
+      {"1e-9999999999999999998", NumberRead::found, 0.0, ""},
+      {"1e9223372036854775808 x", NumberRead::tooLarge, 0.0, " x"},
+      {"1e18446744073709551617 x", NumberRead::tooLarge, 0.0, " x"},
       // Beyond the bound of the exponent handed to the converter, whose text must still fit.
       {std::string("-") + ones + "e-2000000", NumberRead::found, -tiniest, ""},
       {ones + "e+2000000", NumberRead::tooLarge, 0.0, ""},
@@ -194,6 +203,229 @@ TEST(ConsoleReads, WholeNumbers)
   };
   expectReads(cases);
 }
+// What each of the 256 bytes is to the reader, a row of sixteen bytes a line: b a blank (the
+// space, and tab to carriage return, as the "C" locale has them), d a digit, s a sign, p the
+// point, e an exponent's marker, x anything else. Written out by hand from the ASCII table.
+constexpr char byteClasses[] =
+    "xxxxxxxxxbbbbbxx"   // 0x00
+    "xxxxxxxxxxxxxxxx"   // 0x10
+    "bxxxxxxxxxxsxspx"   // 0x20
+    "ddddddddddxxxxxx"   // 0x30
+    "xxxxxexxxxxxxxxx"   // 0x40
+    "xxxxxxxxxxxxxxxx"   // 0x50
+    "xxxxxexxxxxxxxxx"   // 0x60
+    "xxxxxxxxxxxxxxxx"   // 0x70
+    "xxxxxxxxxxxxxxxx"   // 0x80
+    "xxxxxxxxxxxxxxxx"   // 0x90
+    "xxxxxxxxxxxxxxxx"   // 0xa0
+    "xxxxxxxxxxxxxxxx"   // 0xb0
+    "xxxxxxxxxxxxxxxx"   // 0xc0
+    "xxxxxxxxxxxxxxxx"   // 0xd0
+    "xxxxxxxxxxxxxxxx"   // 0xe0
+    "xxxxxxxxxxxxxxxx";  // 0xf0
+static_assert(sizeof byteClasses == 257);
+
+// What one read makes of an input with the byte in it.
+template <typename Number>
+struct ByteRead {
+  std::string input;
+  NumberRead outcome;
+  Number number;
+  std::string unread;
+};
+
+// One place that a byte can stand in, and what a read makes of it there, by its class and,
+// for a digit or a sign, by the byte itself.
+template <typename Number>
+struct BytePlace {
+  const char* name;
+  ByteRead<Number> (*read)(char byteClass, unsigned char byte);
+};
+
+template <typename Number>
+void expectEveryByte(const std::vector<BytePlace<Number>>& places)
+{
+  for (const BytePlace<Number>& place : places) {
+    SCOPED_TRACE(place.name);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      SCOPED_TRACE("byte " + std::to_string(byte));
+      const auto character = static_cast<unsigned char>(byte);
+      const ByteRead<Number> expected = place.read(byteClasses[byte], character);
+      for (const std::vector<std::size_t>& pieces : {std::vector<std::size_t>{}, {1}}) {
+        openFakeConsole({expected.input, pieces});
+        Number number{};
+        EXPECT_EQ(readNumber(number), expected.outcome);
+        if (expected.outcome == NumberRead::found) {
+          EXPECT_EQ(number, expected.number);
+        }
+        EXPECT_EQ(unreadInput(), expected.unread);
+      }
+    }
+  }
+}
+
+// The byte as a one-character string, and a digit's value.
+std::string text(unsigned char byte)
+{
+  return std::string(1, static_cast<char>(byte));
+}
+
+// The byte between two texts, joined by appending, which GCC 12 does not misjudge as it does a
+// sum that begins with a literal.
+std::string around(const char* before, unsigned char byte, const char* after)
+{
+  std::string joined(before);
+  joined += static_cast<char>(byte);
+  joined += after;
+  return joined;
+}
+
+int digitOf(unsigned char byte)
+{
+  return byte - '0';
+}
+
+// 6 times 10 to the powers 1, 11, ..., 91, as the compiler reads the literals.
+constexpr double sixTimesTenTo[] = {6e1, 6e11, 6e21, 6e31, 6e41, 6e51, 6e61, 6e71, 6e81, 6e91};
+
+TEST(ConsoleReads, EveryByteInEveryPlaceOfAnAmount)
+{
+  const std::vector<BytePlace<double>> places = {
+      {"before an amount",
+       [](char byteClass, unsigned char byte) -> ByteRead<double> {
+         const std::string input = around("", byte, "7 ");
+         switch (byteClass) {
+           case 'b':
+             return {input, NumberRead::found, 7.0, " "};
+           case 'd':
+             return {input, NumberRead::found, 10.0 * digitOf(byte) + 7, " "};
+           case 's':
+             return {input, NumberRead::found, byte == '-' ? -7.0 : 7.0, " "};
+           case 'p':
+             return {input, NumberRead::found, 0.7, " "};
+           default:
+             return {input, NumberRead::notANumber, 0.0, " "};
+         }
+       }},
+      {"inside an amount",
+       [](char byteClass, unsigned char byte) -> ByteRead<double> {
+         const std::string input = around("6", byte, "7 ");
+         switch (byteClass) {
+           case 'd':
+             return {input, NumberRead::found, 607.0 + 10.0 * digitOf(byte), " "};
+           case 'p':
+             return {input, NumberRead::found, 6.7, " "};
+           case 'e':
+             return {input, NumberRead::found, 6e7, " "};
+           default:
+             return {input, NumberRead::found, 6.0, around("", byte, "7 ")};
+         }
+       }},
+      {"after an amount, at the end of the input",
+       [](char byteClass, unsigned char byte) -> ByteRead<double> {
+         const std::string input = around("6", byte, "");
+         switch (byteClass) {
+           case 'd':
+             return {input, NumberRead::found, 60.0 + digitOf(byte), ""};
+           case 'p':
+             return {input, NumberRead::found, 6.0, ""};
+           case 'e':
+             return {input, NumberRead::notANumber, 0.0, ""};
+           default:
+             return {input, NumberRead::found, 6.0, text(byte)};
+         }
+       }},
+      {"in an exponent",
+       [](char byteClass, unsigned char byte) -> ByteRead<double> {
+         const std::string input = around("6e", byte, "1 ");
+         switch (byteClass) {
+           case 'd':
+             return {input, NumberRead::found, sixTimesTenTo[digitOf(byte)], " "};
+           case 's':
+             return {input, NumberRead::found, byte == '-' ? 0.6 : 60.0, " "};
+           case 'b':
+             return {input, NumberRead::notANumber, 0.0, around("", byte, "1 ")};
+           default:
+             return {input, NumberRead::notANumber, 0.0, " "};
+         }
+       }},
+  };
+  expectEveryByte(places);
+}
+
+TEST(ConsoleReads, EveryByteInEveryPlaceOfATerm)
+{
+  const std::vector<BytePlace<std::int32_t>> places = {
+      {"before a term",
+       [](char byteClass, unsigned char byte) -> ByteRead<std::int32_t> {
+         const std::string input = around("", byte, "7 ");
+         switch (byteClass) {
+           case 'b':
+             return {input, NumberRead::found, 7, " "};
+           case 'd':
+             return {input, NumberRead::found, 10 * digitOf(byte) + 7, " "};
+           case 's':
+             return {input, NumberRead::found, byte == '-' ? -7 : 7, " "};
+           default:
+             return {input, NumberRead::notANumber, 0, " "};
+         }
+       }},
+      {"inside a term",
+       [](char byteClass, unsigned char byte) -> ByteRead<std::int32_t> {
+         const std::string input = around("6", byte, "7 ");
+         if (byteClass == 'd') {
+           return {input, NumberRead::found, 607 + 10 * digitOf(byte), " "};
+         }
+         return {input, NumberRead::found, 6, around("", byte, "7 ")};
+       }},
+  };
+  expectEveryByte(places);
+}
+
+// The menu's choice is the first byte that is not a blank, whatever it is.
+TEST(ConsoleReads, EveryByteBeforeAChoice)
+{
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE("byte " + std::to_string(byte));
+    const auto character = static_cast<unsigned char>(byte);
+    openFakeConsole({around("", character, "x")});
+    char choice = 0;
+    ASSERT_TRUE(readChoice(choice));
+    EXPECT_EQ(static_cast<unsigned char>(choice), byteClasses[byte] == 'b' ? 'x' : character);
+  }
+}
+
+// The first bytes of the input are read on only while they could begin a byte-order mark: a
+// byte that cannot is taken at once, without waiting for the source's next.
+TEST(ConsoleReads, AByteOrderMarkIsWaitedForOnlyWhileItCouldBeOne)
+{
+  const struct {
+    const char* name;
+    std::string input;
+    char choice;
+    int reads;  // calls of the source, a byte a call, up to the choice
+  } cases[] = {
+      {"its first byte, then another",
+       "\xef"
+       "x c",
+       '\xef', 2},
+      {"its first two bytes, then another",
+       "\xef\xbb"
+       "x c",
+       '\xef', 3},
+      {"the whole mark", byteOrderMark + "x c", 'x', 4},
+      {"a byte that no mark begins with", "x c", 'x', 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    openFakeConsole({row.input, {1}});
+    char choice = 0;
+    ASSERT_TRUE(readChoice(choice));
+    EXPECT_EQ(choice, row.choice);
+    EXPECT_EQ(fakeReads(), row.reads);
+  }
+}
+
 // The dialogue drives the console in the tests below: it reads and writes as the program does.
 TEST(ConsoleWrites, EveryLineAndPromptIsOneWrite)
 {
