@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -563,7 +564,8 @@ TEST(ProgramStreams, AClosedPipeEndsTheLongestSchedule)
 }
 
 // A standard input and output left non-blocking: the program waits for its input to come and
-// for its output to be taken, as it would on blocking ones, without spinning meanwhile.
+// for its output to be taken, and shows what it would on blocking ones. That it waits without
+// spinning, the shim's count of its polls tells (AWaitForADescriptorWakesOnlyWhenItIsReady).
 TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
 {
   // Long enough to fill the pipe many times over: 20000 rows of about 20 characters.
@@ -571,8 +573,7 @@ TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
   const ProgramRun blocking = runProgram(typed);
   ASSERT_EQ(blocking.exitStatus, 0);
   RunningProgram program = startProgram(false, true);
-  // The writer is late and the reader stalls: a program that spun would use the whole wait, far
-  // more than the bound below even on a loaded machine.
+  // The writer is late and the reader stalls.
   usleep(1000000);
   type(program, typed);
   usleep(1000000);
@@ -581,7 +582,110 @@ TEST(ProgramStreams, NonBlockingStreamsAreWaitedFor)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_PRED_FORMAT2(sameBytes, program.shown, blocking.output);
-  EXPECT_LT(program.cpuSeconds, 0.2);
+}
+
+// In the child that becomes the program: a terminal in raw mode, its slave side the program's
+// standard input and output, non-blocking, and its master side held by a typist of its own, a
+// process of the program's group: it types first after a pause of a second, and the rest once
+// the first is in; then it reads all that the program shows, after a second's pause.
+void terminalWithALateTypist(const std::string& first, const std::string& rest)
+{
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    _exit(127);
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);  // NOLINT(concurrency-mt-unsafe)
+  termios raw{};
+  if (slave < 0 || tcgetattr(slave, &raw) != 0) {
+    _exit(127);
+  }
+  cfmakeraw(&raw);
+  if (tcsetattr(slave, TCSANOW, &raw) != 0) {
+    _exit(127);
+  }
+  const pid_t typist = fork();
+  if (typist < 0) {
+    _exit(127);
+  }
+  if (typist == 0) {
+    close(slave);
+    usleep(1000000);
+    (void)!write(master, first.data(), first.size());
+    usleep(100000);
+    (void)!write(master, rest.data(), rest.size());
+    usleep(1000000);
+    char shown[4096];
+    while (read(master, shown, sizeof shown) > 0) {
+    }
+    _exit(0);
+  }
+  close(master);
+  putInPlace(dup(slave), STDOUT_FILENO);
+  putInPlace(slave, STDIN_FILENO);
+  if (fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK) != 0) {
+    _exit(127);
+  }
+}
+
+// In the child: a pipe in place of standard input, non-blocking, whose writer types after a
+// pause of a second.
+void pipeWithALateTypist(const std::string& first, const std::string& rest)
+{
+  int ends[2];
+  if (pipe(ends) != 0) {
+    _exit(127);
+  }
+  const pid_t typist = fork();
+  if (typist < 0) {
+    _exit(127);
+  }
+  if (typist == 0) {
+    close(ends[0]);
+    usleep(1000000);
+    (void)!write(ends[1], first.data(), first.size());
+    (void)!write(ends[1], rest.data(), rest.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  replaceStandardInput(ends[0]);
+  if (fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK) != 0) {
+    _exit(127);
+  }
+}
+
+// A non-blocking standard input or output, a terminal as a person has it or a pipe, that is not
+// ready for a second: the program waits for it in one poll that wakes only once it is ready,
+// never in polls that wake for nothing, whatever else the descriptor is ready for. Counted by
+// the shim, so that no clock judges it.
+TEST_F(ScriptedCalls, AWaitForADescriptorWakesOnlyWhenItIsReady)
+{
+  const struct {
+    const char* name;
+    std::function<void()> streams;
+  } cases[] = {
+      {"input typed late on a terminal", [] { terminalWithALateTypist("a 600 60 3\n", "c\n"); }},
+      // Twenty thousand rows fill the terminal's buffer while the typist does not read, and the
+      // c typed meanwhile makes the terminal ready for reading all the while.
+      {"output read late on a terminal, input typed ahead",
+       [] { terminalWithALateTypist("a 20000 0 20000\n", "c\n"); }},
+      {"input written late into a pipe", [] { pipeWithALateTypist("a 600 60 3\n", "c\n"); }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFile counts("poll-counts");
+    const std::function<void()> shim = withShim({{"DEPRECIATION_SHIM_COUNTS", counts.path()}});
+    const ProgramRun run = runProgram("", "", {}, [&shim, &row] {
+      shim();
+      row.streams();
+    });
+    EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    int polls = 0;
+    int idle = -1;
+    EXPECT_EQ(std::sscanf(contentsOf(counts.path()).c_str(), "polls %d idle %d", &polls, &idle), 2);
+    EXPECT_GE(polls, 1) << "the program never waited";
+    EXPECT_EQ(idle, 0) << "polls that woke for nothing, of " << polls;
+  }
 }
 
 // The longest sum-of-digits term: its digit sum, 2147483647 * 2147483648 / 2, is the price

@@ -4,11 +4,16 @@
 //   DEPRECIATION_SHIM_WRITES=S,S,...  the results of the first writes
 //   DEPRECIATION_SHIM_POLLS=S,S,...   the results of the first polls
 //   DEPRECIATION_SHIM_WRITE_MAX=N     every write that passes takes at most N bytes
+//   DEPRECIATION_SHIM_COUNTS=PATH     at the program's exit, PATH gets "polls P idle I": the
+//                                     polls made, and those that woke without the descriptor
+//                                     ready for what the program needs of it
 // A step is "pass" (the real call), "end" (a read or write of nothing, without an error) or an
 // errno value, by name (EAGAIN) or number, with which the call fails. Calls past the script pass.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -67,6 +72,35 @@ int nextStep(const char* setting, int& calls)
 int reads = 0;
 int writes = 0;
 int polls = 0;
+// The polls that passed to the system, and those of them that came back without the event
+// that the program needs: input on standard input, room on standard output.
+int pollsMade = 0;
+int pollsIdle = 0;
+
+bool idle(const pollfd& descriptor, int result)
+{
+  const short needed = descriptor.fd == STDIN_FILENO ? POLLIN : POLLOUT;
+  return result == 0 ||
+         (result > 0 && (descriptor.revents & (needed | POLLERR | POLLHUP | POLLNVAL)) == 0);
+}
+
+// Writes the counts of polls where DEPRECIATION_SHIM_COUNTS says, as the program exits.
+[[gnu::destructor]] void writeCounts()
+{
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the program runs in one thread.
+  const char* const path = std::getenv("DEPRECIATION_SHIM_COUNTS");
+  if (path == nullptr) {
+    return;
+  }
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, "polls %d idle %d\n", pollsMade, pollsIdle);
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open(2) is the system's own.
+  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (file >= 0 && length > 0) {
+    (void)syscall(SYS_write, file, text, static_cast<size_t>(length));
+    (void)close(file);
+  }
+}
 
 // The result that the script sets for a read or a write, 0 for nothing or -1 with errno set;
 // false where the call passes to the system.
@@ -127,9 +161,12 @@ extern "C" int poll(pollfd* descriptors, nfds_t count, int milliseconds)
     errno = step;
     return -1;
   }
-  if (milliseconds < 0) {
-    return static_cast<int>(syscall(SYS_ppoll, descriptors, count, nullptr, nullptr, 0));
-  }
   const timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  return static_cast<int>(syscall(SYS_ppoll, descriptors, count, &wait, nullptr, 0));
+  const int result = static_cast<int>(
+      syscall(SYS_ppoll, descriptors, count, milliseconds < 0 ? nullptr : &wait, nullptr, 0));
+  ++pollsMade;
+  if (count >= 1 && idle(descriptors[0], result)) {
+    ++pollsIdle;
+  }
+  return result;
 }
