@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "tests/dialogue_texts.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/interactive_program.hpp"
 #include "tests/support/same_bytes.hpp"
 
@@ -97,6 +98,20 @@ TEST(ProgramRuns, ASlowStartAndASlowEndAreWaitedFor)
   type(program, "c\n");
   const int status = closeAndWait(program);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A run into a file of the test's starts the file afresh: a second run that writes nothing
+// leaves it empty, not holding what the first one wrote.
+TEST(ProgramRuns, ARunIntoAFileStartsItAfresh)
+{
+  const TemporaryFile output("output-file");
+  const ProgramRun first = runProgram("c", output.path());
+  EXPECT_EQ(first.exitStatus, 0);
+  EXPECT_PRED_FORMAT2(sameBytes, contentsOf(output.path()), menu);
+  const ProgramThroughScript silent("exit 0");
+  const ProgramRun second = runProgram("c", output.path());
+  EXPECT_EQ(second.exitStatus, 0);
+  EXPECT_PRED_FORMAT2(sameBytes, contentsOf(output.path()), "");
 }
 
 // The processor time of a run is the program's, and of what it waited for: here a shell that

@@ -46,6 +46,10 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
        "z" + std::string(40, 'y'),
        " (41 bytes) differs from expected (41 bytes) at byte 0: \"x" + std::string(40, 'y') +
            "\" where \"z" + std::string(40, 'y') + "\" was expected"},
+      // The excerpt starts at the text's second byte: the dots say that one byte came before it.
+      {"an excerpt that starts at byte 1", std::string(41, 'y') + "x", std::string(41, 'y') + "z",
+       " (42 bytes) differs from expected (42 bytes) at byte 41: ...\"" + std::string(40, 'y') +
+           "x\" where ...\"" + std::string(40, 'y') + "z\" was expected"},
       {"one cut short", "MENU", "MENU\n",
        " (4 bytes) differs from expected (5 bytes) at byte 4: "
        "\"MENU\" where \"MENU\\n\" was expected"},
