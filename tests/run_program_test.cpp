@@ -114,6 +114,55 @@ TEST(ProgramRuns, ARunIntoAFileStartsItAfresh)
   EXPECT_PRED_FORMAT2(sameBytes, contentsOf(output.path()), "");
 }
 
+// A start that takes ten seconds, as an emulator's on a loaded machine may, is waited for: the
+// run's deadline leaves a slow start its margin.
+TEST(ProgramRuns, AStartOfTenSecondsIsWaitedFor)
+{
+  const ProgramThroughScript wrapper("sleep 10; exec \"$1\"");
+  const ProgramRun run = runProgram("c");
+  EXPECT_PRED_FORMAT2(sameBytes, run.output, menu);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(run.timedOut);
+}
+
+// Each wait takes up where the last one matched, not where the reading stopped: texts that came
+// in one read are found one after the other.
+TEST(ProgramRuns, WaitsFindWhatOneReadBroughtInTurn)
+{
+  RunningProgram program = startProgram();
+  type(program, "a 600 60 3\nc\n");
+  ASSERT_TRUE(readToEnd(program));
+  EXPECT_TRUE(waitFor(program, header));
+  EXPECT_TRUE(waitFor(program, "3\t$180.00\t$60.00\n"));
+  EXPECT_TRUE(waitFor(program, menu));
+  EXPECT_FALSE(waitFor(program, menu));
+  (void)closeAndWait(program);
+}
+
+// Closing a running program closes its input: a program that reads to the end of its input then
+// ends by itself, with status 0.
+TEST(ProgramRuns, ClosingTheInputEndsAProgramThatReadsOn)
+{
+  RunningProgram program = startProgram();
+  ASSERT_TRUE(waitFor(program, menu));
+  const int status = closeAndWait(program);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A program that has not ended by the close's deadline is killed, and its status says so: it
+// is never taken for one that ended well.
+TEST(ProgramRuns, AnEndPastTheClosesDeadlineIsNoExit)
+{
+  const ProgramThroughScript wrapper("\"$1\"; exec sleep 300");
+  RunningProgram program = startProgram();
+  ASSERT_TRUE(waitFor(program, menu));
+  type(program, "c\n");
+  testing::internal::CaptureStderr();
+  const int status = closeAndWait(program);
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
 // The processor time of a run is the program's, and of what it waited for: here a shell that
 // counts for a while before it starts the program.
 TEST(ProgramRuns, TheProcessorTimeIsMeasured)
@@ -199,6 +248,23 @@ TEST(ProgramRuns, OnlyTheProgramsEndsOfItsPipesAreNonBlocking)
     const int status = closeAndWait(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
+}
+
+// Two tests of one name in two suites: a runaway in the first is not the second's. They show it
+// only when one process runs both, as the test ProgramRuns.ARunawayIsNoOtherTestsWhenRunWhole
+// has them run.
+TEST(RunawaysFirstSuite, Menu)
+{
+  const ProgramThroughScript wrapper("exec yes");
+  const ProgramRun run = runProgram("c");
+  EXPECT_EQ(run.signal, SIGXFSZ);
+}
+
+TEST(RunawaysSecondSuite, Menu)
+{
+  const ProgramRun run = runProgram("c");
+  EXPECT_PRED_FORMAT2(sameBytes, run.output, menu);
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 }  // namespace
