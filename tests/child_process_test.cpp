@@ -117,6 +117,8 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
       {"loops", {"sh", "-c", "while :; do :; done"}, {true, -1, SIGKILL}},
       {"writes without end", {"sh", "-c", "exec yes >endless"}, {false, -1, SIGXFSZ}},
       {"crashes", {"sh", "-c", "kill -SEGV $$"}, {false, -1, SIGSEGV}},
+      // A stopped child has not ended: it is killed at its deadline, not waited for for ever.
+      {"stops itself", {"sh", "-c", "kill -STOP $$; exit 0"}, {true, -1, SIGKILL}},
       {"starts a process and exits", {"sh", "-c", "sleep 300 & exit 0"}, {false, 0, 0}},
       // Only SIGKILL ends a leftover that ignores SIGTERM.
       {"starts a process that ignores SIGTERM and exits",
@@ -169,6 +171,19 @@ TEST(ChildProcess, MisbehavingChildrenEndWithinTheirBounds)
     }
   }
   (void)setrlimit(RLIMIT_CORE, &previousCore);
+}
+
+// A wait is for its own child alone: another child of the test's, still running, is neither
+// waited for nor reaped, and its own wait later finds its end.
+TEST(ChildProcess, AWaitIsForItsOwnChildAlone)
+{
+  const pid_t other = startChild({"sh", "-c", "sleep 1; exit 3"}, {});
+  const ChildEnd own = waitForChild(startChild({"true"}, {}), 30);
+  EXPECT_FALSE(own.timedOut);
+  EXPECT_TRUE(WIFEXITED(own.status) && WEXITSTATUS(own.status) == 0) << own.status;
+  const ChildEnd later = waitForChild(other, 30);
+  EXPECT_FALSE(later.timedOut);
+  EXPECT_TRUE(WIFEXITED(later.status) && WEXITSTATUS(later.status) == 3) << later.status;
 }
 
 // With a deadline of 0 the group is killed at once, so it must exist as soon as the child does:
@@ -370,8 +385,10 @@ bool running(pid_t process)
 TEST(ChildProcess, AChildDiesWithTheTestThatStartedIt)
 {
   const std::vector<std::string> children[] = {
-      {"sleep", "30"},
-      {"sh", "-c", "trap '' TERM; exec sleep 30"},
+      {"sleep", "300"},
+      {"sh", "-c", "trap '' TERM; exec sleep 300"},
+      // As under nohup.
+      {"sh", "-c", "trap '' HUP; exec sleep 300"},
   };
   for (const std::vector<std::string>& command : children) {
     SCOPED_TRACE(command.back());
@@ -433,7 +450,7 @@ TEST(ChildProcess, AChildBoundAfterItsTestDiedEnds)
   if (test == 0) {
     char start = 0;
     (void)read(go[0], &start, 1);
-    const pid_t child = startChild({"sleep", "37"}, {});
+    const pid_t child = startChild({"sleep", "337"}, {});
     (void)write(told[1], &child, sizeof child);
     pause();
     _exit(0);
@@ -600,15 +617,34 @@ TEST(ChildProcess, TemporaryFilesCarryTheirProcesssId)
   EXPECT_TRUE(name.starts_with("depreciation-" + std::to_string(getpid()) + "-named-")) << name;
 }
 
-// The first temporary file of a process sweeps, and only the first: a fresh process shows it.
+// The first temporary file of a process sweeps, and only the first: a fresh process shows it,
+// under TMPDIR and, where that is unset, under /tmp.
 TEST(ChildProcess, OnlyTheFirstTemporaryFileSweeps)
 {
-  const TestFolder folder;
-  const pid_t ended = startChild({"true"}, {});
-  ASSERT_FALSE(waitForChild(ended, 5).timedOut);
-  const ChildEnd end = waitForChild(startChild({PROBE_PATH, std::to_string(ended)}, {}), 10);
-  EXPECT_TRUE(WIFEXITED(end.status)) << end.status;
-  EXPECT_EQ(WEXITSTATUS(end.status), 0) << "1: the first did not sweep; 2: the second swept";
+  for (const bool tmpdirSet : {true, false}) {
+    SCOPED_TRACE(tmpdirSet ? "TMPDIR set" : "TMPDIR unset");
+    const TestFolder folder;
+    const pid_t ended = startChild({"true"}, {});
+    ASSERT_FALSE(waitForChild(ended, 5).timedOut);
+    const ChildEnd end = waitForChild(startChild({PROBE_PATH, std::to_string(ended)},
+                                                 [tmpdirSet] {
+                                                   if (!tmpdirSet) {
+                                                     // NOLINTNEXTLINE(concurrency-mt-unsafe)
+                                                     (void)unsetenv("TMPDIR");
+                                                   }
+                                                 }),
+                                      10);
+    EXPECT_TRUE(WIFEXITED(end.status)) << end.status;
+    EXPECT_EQ(WEXITSTATUS(end.status), 0) << "1: the first did not sweep; 2: the second swept";
+    if (!tmpdirSet) {
+      // What the probe planted and kept, or left, under /tmp.
+      std::error_code ignored;
+      for (const char* planted : {"before-the-first", "before-the-second"}) {
+        std::filesystem::remove("/tmp/depreciation-" + std::to_string(ended) + "-" + planted,
+                                ignored);
+      }
+    }
+  }
 }
 
 // A live process that the sweeper may not signal, as an ordinary user may not signal pid 1,
@@ -646,7 +682,9 @@ TEST(ChildProcess, FilesLeftByEndedProcessesAreSwept)
       "depreciation-" + id + "x-input",
       // Another program's names, the prefix without its dash.
       "depreciationx" + id + "-input", "depreciation" + id + "-input", "depreciation-" + id,
-      "other-" + id + "-input", "other-file-ab" + id + "-input", liveFile};
+      "other-" + id + "-input", "other-file-ab" + id + "-input",
+      // Another program's name that holds the prefix after a beginning of its own.
+      "old-notes-depreciation-" + id + "-input-AbC123", liveFile};
   for (const std::string& name : kept) {
     std::ofstream(folder.path() + "/" + name) << "text";
   }
