@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -89,14 +90,6 @@ TEST(DialogueInProcess, EveryTableWhateverTheReadsAndWrites)
 }
 
 // Dialogues that are faulty as a program could be, for the check above: it must fail each.
-// Writes the whole menu in one write, and ends at the choice.
-void menuInOneWrite()
-{
-  writeText(menu);
-  char choice = 0;
-  (void)readChoice(choice);
-}
-
 // The menu loop, and a word more where its input came in more than one read, as a program
 // that mishandles a block's edge would write.
 void moreWhereSplit()
@@ -107,12 +100,66 @@ void moreWhereSplit()
   }
 }
 
+// Writes the menu a line a write, as the program does.
+void writeMenuByLines()
+{
+  std::string_view rest = menu;
+  while (!rest.empty()) {
+    const std::size_t lineEnd = rest.find('\n') + 1;
+    writeText(rest.substr(0, lineEnd));
+    rest.remove_prefix(lineEnd);
+  }
+}
+
+// Shows the menu line by line, as the program does, but in one write after a b; reads choices
+// up to the end or a c, and runs no schedule.
+void menuInOneWriteAfterB()
+{
+  bool whole = false;
+  for (char choice = 0; choice != 'c';) {
+    if (whole) {
+      writeText(menu);
+    } else {
+      writeMenuByLines();
+    }
+    if (!readChoice(choice)) {
+      return;
+    }
+    whole = choice == 'b';
+  }
+}
+
+// Shows the menu as the program does, but hands every menu after the first to the sink once,
+// losing what a short write leaves; reads choices up to the end or a c, and runs no schedule.
+void shortWritesLoseTheirRest()
+{
+  writeMenuByLines();
+  for (char choice = 0; readChoice(choice) && choice != 'c';) {
+    std::string_view rest = menu;
+    while (!rest.empty()) {
+      const std::size_t lineEnd = rest.find('\n') + 1;
+      (void)console.sink(rest.substr(0, lineEnd));
+      rest.remove_prefix(lineEnd);
+    }
+  }
+}
+
+// Each fault stands in a dialogue that is not the first of its table, in a table that is not
+// the first, in a write that is not the first: a check that looks at less passes it.
 TEST(DialogueInProcess, TheCheckFailsFaultyDialogues)
 {
-  EXPECT_NONFATAL_FAILURE(expectEveryRun({{{"c", "c", menu}}}, menuInOneWrite),
-                          "c, whole, whole writes: a write of more than one line: MENU");
-  EXPECT_NONFATAL_FAILURE(expectEveryRun({{{"x c", "x c", menu + menu}}}, moreWhereSplit),
-                          "x c, a byte a read, whole writes: the output");
+  EXPECT_NONFATAL_FAILURE(
+      expectEveryRun({{{"c", "c", menu}}, {{"x c", "x c", menus(2)}, {"b c", "b c", menus(2)}}},
+                     menuInOneWriteAfterB),
+      "b c, whole, whole writes: a write of more than one line: MENU");
+  EXPECT_NONFATAL_FAILURE(
+      expectEveryRun({{{"c", "c", menu}}, {{"c", "c", menu}, {"x c", "x c", menus(2)}}},
+                     moreWhereSplit),
+      "x c, a byte a read, whole writes: the output");
+  EXPECT_NONFATAL_FAILURE(
+      expectEveryRun({{{"c", "c", menu}}, {{"c", "c", menu}, {"x c", "x c", menus(2)}}},
+                     shortWritesLoseTheirRest),
+      "x c, whole, writes of 3 bytes at most: the output");
 }
 
 // A user who types part of a figure, waits, and types the rest: the two reads make one item.

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -39,11 +40,19 @@ std::string faultOfProgramRun(const DialogueCase& dialogue, const ProgramRun& ru
   return run.exitStatus == 0 ? "" : "status " + std::to_string(run.exitStatus);
 }
 
-// Each failing dialogue is reported in one line: its name and its first fault.
-void expectDialogues(const std::vector<DialogueCase>& cases)
+// The real program's run of a dialogue.
+ProgramRun runDialogue(const DialogueCase& dialogue)
+{
+  return runProgram(dialogue.input);
+}
+
+// Each failing dialogue is reported in one line: its name and its first fault. The runs are
+// the real program's, or made up by the check's own test.
+void expectDialogues(const std::vector<DialogueCase>& cases,
+                     ProgramRun (*run)(const DialogueCase&) = runDialogue)
 {
   for (const DialogueCase& dialogue : cases) {
-    const std::string fault = faultOfProgramRun(dialogue, runProgram(dialogue.input));
+    const std::string fault = faultOfProgramRun(dialogue, run(dialogue));
     if (!fault.empty()) {
       ADD_FAILURE() << dialogue.name << ": " << fault;
     }
@@ -73,6 +82,28 @@ TEST(Program, TheDialogueCheckFailsFaultyRuns)
     EXPECT_EQ(fault.substr(0, std::string_view(row.fault).size()), row.fault) << fault;
     EXPECT_EQ(fault.empty(), *row.fault == '\0');
   }
+}
+
+// Made-up runs, as a program could give them, that are right for every dialogue but the one
+// named "faulty" in the last row of its table: its run ends with status 1, and writes nothing to
+// standard error.
+ProgramRun rightButTheLast(const DialogueCase& dialogue)
+{
+  const bool faulty = std::string_view(dialogue.name) == "faulty";
+  return {inSystemLines(dialogue.expected), "", faulty ? 1 : 0, 0};
+}
+
+// The check runs every dialogue of a table and reports each fault, however short, even where
+// the table's first dialogues are right; and the real program's runs of a later dialogue are
+// checked as its first one's are.
+TEST(Program, TheDialogueCheckLooksAtEveryDialogue)
+{
+  EXPECT_NONFATAL_FAILURE(
+      expectDialogues({{"first", "c", menu}, {"second", "x c", menus(2)}, {"faulty", "c", menu}},
+                      rightButTheLast),
+      "faulty: status 1");
+  EXPECT_NONFATAL_FAILURE(expectDialogues({{"first", "c", menu}, {"second", "x c", menu}}),
+                          "second: the output (");
 }
 
 TEST(Program, MenuChoices)
