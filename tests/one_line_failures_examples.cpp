@@ -18,7 +18,8 @@ TEST(Examples, AMessageLongerThanTheLineIsCut)
 
 TEST(Examples, EachRowShowsItsFirstFailureAlone)
 {
-  for (const char* row : {"first row", "second row"}) {
+  // Rows whose names hold ": " and end alike, as a table's rows of figures do.
+  for (const char* row : {"price: 600", "salvage: 600"}) {
     SCOPED_TRACE(row);
     ADD_FAILURE() << "the row's first failure";
     ADD_FAILURE() << "the row's second failure";

@@ -146,8 +146,8 @@ TEST(OneLineFailures, EveryFailureALineAndEveryRowItsFirst)
       run("AMessageLongerThanAShortLineIsShownWhole") + failure("", std::string(100, 'a')) +
       failed("AMessageLongerThanAShortLineIsShownWhole") + run("AMessageLongerThanTheLineIsCut") +
       failure("", std::string(591, 'b') + "...") + failed("AMessageLongerThanTheLineIsCut") +
-      run("EachRowShowsItsFirstFailureAlone") + failure("first row", "the row's first failure") +
-      failure("second row", "the row's first failure") +
+      run("EachRowShowsItsFirstFailureAlone") + failure("price: 600", "the row's first failure") +
+      failure("salvage: 600", "the row's first failure") +
       failed("EachRowShowsItsFirstFailureAlone") + run("AFailureOutsideAnyTrace") +
       failure("", "untraced") + failed("AFailureOutsideAnyTrace") +
       run("ALaterTestsFailureOutsideAnyTrace") + failure("", "untraced again") +
