@@ -436,6 +436,52 @@ bool tracedWithin(pid_t process, int seconds)
   return false;
 }
 
+// At the deadline the group is killed before anything else, its child with it: strace holds
+// each kill(2) of the runner back by 300 ms, so that a runner that killed the child alone first
+// would leave the rest of the group 300 ms to see its parent reaped and leave a file.
+TEST(ChildProcess, AtTheDeadlineTheGroupIsKilledBeforeItsChild)
+{
+  const TestFolder folder;
+  const std::string where = folder.path();
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t runner = fork();
+  ASSERT_GE(runner, 0);
+  if (runner == 0) {
+    char start = 0;
+    (void)read(go[0], &start, 1);
+    const pid_t child =
+        startChild({"sh", "-c",
+                    "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
+                    "exec sleep 300"},
+                   [&where] {
+                     if (chdir(where.c_str()) != 0) {
+                       _exit(127);
+                     }
+                   });
+    // Time for the group's watcher to start, then the deadline, whose note is not the test's.
+    usleep(300000);
+    putInPlace(open("/dev/null", O_WRONLY), STDERR_FILENO);
+    (void)waitForChild(child, 0);
+    _exit(0);
+  }
+  close(go[0]);
+  const pid_t tracer = startChild({"strace", "-qq", "-o", "/dev/null", "-e", "trace=kill", "-e",
+                                   "inject=kill:delay_enter=300000", "-p", std::to_string(runner)},
+                                  {});
+  const bool traced = tracedWithin(runner, 60);
+  EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
+  (void)write(go[1], "g", 1);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(runner, &status, 0), runner);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  (void)waitForChild(tracer, 5);
+  // What the watcher would write once its parent was gone.
+  usleep(100000);
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
 // A test killed between the fork and the moment its child binds its death to it leaves no
 // program running: the child, once bound, finds its parent gone and ends. strace holds that
 // window open by delaying every prctl(2) by 300 ms, in the test and in its child.
