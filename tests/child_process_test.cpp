@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -245,33 +246,13 @@ void underAPeriodicSignal(long period, void (*handle)(int), int flags, Body body
 }
 
 // Runs body while the periodic signal keeps the test process in a slow handler nine tenths of
-// the time: the runner is then late at every step it takes, and a child runs on meanwhile.
+// the time: the runner is then late at every step it takes, and a child runs on meanwhile. Only
+// around a step that ends by itself: around a wait for a child that a loaded machine slows, the
+// handler would spin for as long as the child takes.
 template <typename Body>
 void whileTheRunnerIsSlow(Body body)
 {
   underAPeriodicSignal(1000000, spinInHandler, SA_RESTART, body);
-}
-
-// The child makes its group itself, before anything of its own runs, however late the parent
-// comes to its side of the fork.
-TEST(ChildProcess, TheChildMakesItsGroupItself)
-{
-  int outside = 0;
-  whileTheRunnerIsSlow([&outside] {
-    for (int run = 0; run < 50; ++run) {
-      const ChildEnd checked = waitForChild(startChild({"true"},
-                                                       [] {
-                                                         if (getpgrp() != getpid()) {
-                                                           _exit(3);
-                                                         }
-                                                       }),
-                                            5);
-      if (!WIFEXITED(checked.status) || WEXITSTATUS(checked.status) != 0) {
-        ++outside;
-      }
-    }
-  });
-  EXPECT_EQ(outside, 0) << "runs whose program started outside a group of its own";
 }
 
 // At the deadline the whole group dies at once: a process of the group that outlived its
@@ -280,22 +261,20 @@ TEST(ChildProcess, AtTheDeadlineTheGroupDiesAtOnce)
 {
   const TestFolder folder;
   const std::string& where = folder.path();
-  whileTheRunnerIsSlow([&where] {
-    for (int run = 0; run < 5; ++run) {
-      const pid_t child =
-          startChild({"sh", "-c",
-                      "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
-                      "while :; do :; done"},
-                     [&where] {
-                       if (chdir(where.c_str()) != 0) {
-                         _exit(127);
-                       }
-                     });
-      testing::internal::CaptureStderr();
-      (void)waitForChild(child, 0.2);
-      (void)testing::internal::GetCapturedStderr();
-    }
-  });
+  for (int run = 0; run < 5; ++run) {
+    const pid_t child =
+        startChild({"sh", "-c",
+                    "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
+                    "while :; do :; done"},
+                   [&where] {
+                     if (chdir(where.c_str()) != 0) {
+                       _exit(127);
+                     }
+                   });
+    testing::internal::CaptureStderr();
+    whileTheRunnerIsSlow([child] { (void)waitForChild(child, 0.2); });
+    (void)testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
@@ -436,6 +415,57 @@ bool tracedWithin(pid_t process, int seconds)
   return false;
 }
 
+// Runs body in a process of its own whose every call of the named system call strace holds
+// back by 300 ms, where a step of the runner must be late; returns the exit status that body
+// gives it, or -1 where it did not exit.
+int exitOfTracedRun(const std::string& call, const std::function<int()>& body)
+{
+  int go[2];
+  if (pipe(go) != 0) {
+    return -1;
+  }
+  const pid_t runner = fork();
+  if (runner < 0) {
+    return -1;
+  }
+  if (runner == 0) {
+    char start = 0;
+    (void)read(go[0], &start, 1);
+    _exit(body());
+  }
+  close(go[0]);
+  const pid_t tracer =
+      startChild({"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                  "inject=" + call + ":delay_enter=300000", "-p", std::to_string(runner)},
+                 {});
+  const bool traced = tracedWithin(runner, 60);
+  EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
+  (void)write(go[1], "g", 1);
+  close(go[1]);
+  int status = 0;
+  const bool waited = waitpid(runner, &status, 0) == runner;
+  (void)waitForChild(tracer, 30);
+  return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The child makes its group itself, before anything of its own runs, however late the parent
+// comes to its side of the fork: strace holds the parent's setpgid(2) back by 300 ms, while the
+// child, which it does not trace, runs on.
+TEST(ChildProcess, TheChildMakesItsGroupItself)
+{
+  const int status = exitOfTracedRun("setpgid", [] {
+    const ChildEnd checked = waitForChild(startChild({"true"},
+                                                     [] {
+                                                       if (getpgrp() != getpid()) {
+                                                         _exit(3);
+                                                       }
+                                                     }),
+                                          30);
+    return WIFEXITED(checked.status) ? WEXITSTATUS(checked.status) : 4;
+  });
+  EXPECT_EQ(status, 0) << "3: the program started outside a group of its own";
+}
+
 // At the deadline the group is killed before anything else, its child with it: strace holds
 // each kill(2) of the runner back by 300 ms, so that a runner that killed the child alone first
 // would leave the rest of the group 300 ms to see its parent reaped and leave a file.
@@ -443,13 +473,7 @@ TEST(ChildProcess, AtTheDeadlineTheGroupIsKilledBeforeItsChild)
 {
   const TestFolder folder;
   const std::string where = folder.path();
-  int go[2];
-  ASSERT_EQ(pipe(go), 0);
-  const pid_t runner = fork();
-  ASSERT_GE(runner, 0);
-  if (runner == 0) {
-    char start = 0;
-    (void)read(go[0], &start, 1);
+  const int status = exitOfTracedRun("kill", [&where] {
     const pid_t child =
         startChild({"sh", "-c",
                     "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
@@ -463,20 +487,9 @@ TEST(ChildProcess, AtTheDeadlineTheGroupIsKilledBeforeItsChild)
     usleep(300000);
     putInPlace(open("/dev/null", O_WRONLY), STDERR_FILENO);
     (void)waitForChild(child, 0);
-    _exit(0);
-  }
-  close(go[0]);
-  const pid_t tracer = startChild({"strace", "-qq", "-o", "/dev/null", "-e", "trace=kill", "-e",
-                                   "inject=kill:delay_enter=300000", "-p", std::to_string(runner)},
-                                  {});
-  const bool traced = tracedWithin(runner, 60);
-  EXPECT_TRUE(traced) << "strace did not attach itself; it is needed (apt-get install strace)";
-  (void)write(go[1], "g", 1);
-  close(go[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(runner, &status, 0), runner);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  (void)waitForChild(tracer, 5);
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
   // What the watcher would write once its parent was gone.
   usleep(100000);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
