@@ -64,9 +64,15 @@ SourceRead readStandardInput(unsigned char* block, std::size_t size)
   return failedRead();
 }
 
-bool endsQuietly(int /*writeError*/)
+bool endsQuietly([[maybe_unused]] int writeError)
 {
+#if defined(__wasi__)
+  // WASI has no signals: the reader of the output gone ends the program at once and without a
+  // word, as SIGPIPE ends it elsewhere.
+  return writeError == EPIPE;
+#else
   // A reader that has gone ends the program by SIGPIPE before any write can fail; with SIGPIPE
   // ignored, the failed write is worth its message.
   return false;
+#endif
 }

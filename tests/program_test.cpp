@@ -188,11 +188,13 @@ TEST(Program, ReadAndWriteErrorsNameTheirCause)
     std::string output;
     std::string errors;           // on POSIX systems
     std::string errorsOnWindows;  // on Windows, as its system names the cause
+    std::string errorsOnWasi;     // under WASI, whose host allows no read of a folder's descriptor
   } cases[] = {
       {"standard input a folder", "/", O_RDONLY, STDIN_FILENO, menu,
-       "depreciation: read error: Is a directory\n",
-       "depreciation: read error: Invalid argument\n"},
+       "depreciation: read error: Is a directory\n", "depreciation: read error: Invalid argument\n",
+       "depreciation: read error: Bad file descriptor\n"},
       {"standard output open for reading alone", "/dev/null", O_RDONLY, STDOUT_FILENO, "",
+       "depreciation: write error: Bad file descriptor\n",
        "depreciation: write error: Bad file descriptor\n",
        "depreciation: write error: Bad file descriptor\n"},
   };
@@ -202,7 +204,9 @@ TEST(Program, ReadAndWriteErrorsNameTheirCause)
         runProgram("c", "", {}, [&row] { putInPlace(open(row.path, row.flags), row.descriptor); });
     EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(row.output));
     EXPECT_PRED_FORMAT2(sameBytes, run.errors,
-                        programRunsOnWindows() ? inSystemLines(row.errorsOnWindows) : row.errors);
+                        programRunsOnWindows() ? inSystemLines(row.errorsOnWindows)
+                        : programRunsOnWasi()  ? row.errorsOnWasi
+                                               : row.errors);
     EXPECT_EQ(run.exitStatus, 1);
   }
 }
@@ -224,7 +228,8 @@ TEST(Program, AChoiceBeforeACarriageReturnIsTakenAtOnce)
 }
 
 // The reader of the output gone ends the program at once and without a word: SIGPIPE ends it
-// on POSIX systems, and the Windows program ends with status 1 as Windows programs do.
+// on POSIX systems, and the Windows program ends with status 1 as Windows programs do, as does
+// the WebAssembly program, whose WASI host has no signals.
 TEST(Program, AReaderGoneEndsTheProgramQuietly)
 {
   // Ignored here, as `trap '' PIPE` or a runner leaves it ignored for all that the test starts:
@@ -234,7 +239,7 @@ TEST(Program, AReaderGoneEndsTheProgramQuietly)
   (void)std::signal(SIGPIPE, previous);
   EXPECT_PRED_FORMAT2(sameBytes, run.output, inSystemLines(menu).substr(0, 10));
   EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
-  if (programRunsOnWindows()) {
+  if (programRunsOnWindows() || programRunsOnWasi()) {
     EXPECT_EQ(run.exitStatus, 1);
   } else {
     EXPECT_EQ(run.signal, SIGPIPE);

@@ -232,6 +232,13 @@ bool programRunsOnWindows()
   return program.size() >= 4 && program.substr(program.size() - 4) == ".exe";
 }
 
+bool programRunsOnWasi()
+{
+  const std::vector<std::string> command = programCommand();
+  const std::string& program = command.back();
+  return program.ends_with(".wasm");
+}
+
 std::string inSystemLines(const std::string& text)
 {
   return programRunsOnWindows() ? withWindowsLineEnds(text) : text;

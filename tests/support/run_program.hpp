@@ -26,6 +26,10 @@ std::vector<std::string> programCommand();
 // reads and fails as Windows programs do.
 bool programRunsOnWindows();
 
+// True where the program under test is the WebAssembly program (its command names a .wasm),
+// which a WASI host runs: its system names a failure's cause in WASI's words, and has no SIGPIPE.
+bool programRunsOnWasi();
+
 // The text as the program under test writes it: each line end CR LF on Windows, as a Windows
 // text stream writes it, and LF elsewhere.
 std::string inSystemLines(const std::string& text);
