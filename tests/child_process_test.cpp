@@ -472,7 +472,7 @@ TEST(ChildProcess, TheChildMakesItsGroupItself)
 TEST(ChildProcess, AtTheDeadlineTheGroupIsKilledBeforeItsChild)
 {
   const TestFolder folder;
-  const std::string where = folder.path();
+  const std::string& where = folder.path();
   const int status = exitOfTracedRun("kill", [&where] {
     const pid_t child =
         startChild({"sh", "-c",

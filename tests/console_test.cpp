@@ -267,7 +267,9 @@ void expectEveryByte(const std::vector<BytePlace<Number>>& places)
 // The byte as a one-character string, and a digit's value.
 std::string text(unsigned char byte)
 {
-  return std::string(1, static_cast<char>(byte));
+  std::string one;
+  one += static_cast<char>(byte);
+  return one;
 }
 
 // The byte between two texts, joined by appending, which GCC 12 does not misjudge as it does a

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -610,9 +611,9 @@ void terminalWithALateTypist(const std::string& first, const std::string& rest)
   if (typist == 0) {
     close(slave);
     usleep(1000000);
-    (void)!write(master, first.data(), first.size());
+    [[maybe_unused]] const ssize_t typedFirst = write(master, first.data(), first.size());
     usleep(100000);
-    (void)!write(master, rest.data(), rest.size());
+    [[maybe_unused]] const ssize_t typedRest = write(master, rest.data(), rest.size());
     usleep(1000000);
     char shown[4096];
     while (read(master, shown, sizeof shown) > 0) {
@@ -642,8 +643,8 @@ void pipeWithALateTypist(const std::string& first, const std::string& rest)
   if (typist == 0) {
     close(ends[0]);
     usleep(1000000);
-    (void)!write(ends[1], first.data(), first.size());
-    (void)!write(ends[1], rest.data(), rest.size());
+    [[maybe_unused]] const ssize_t typedFirst = write(ends[1], first.data(), first.size());
+    [[maybe_unused]] const ssize_t typedRest = write(ends[1], rest.data(), rest.size());
     _exit(0);
   }
   close(ends[1]);
@@ -680,9 +681,14 @@ TEST_F(ScriptedCalls, AWaitForADescriptorWakesOnlyWhenItIsReady)
     });
     EXPECT_PRED_FORMAT2(sameBytes, run.errors, "");
     EXPECT_EQ(run.exitStatus, 0);
+    std::istringstream counted(contentsOf(counts.path()));
+    std::string pollsWord;
+    std::string idleWord;
     int polls = 0;
     int idle = -1;
-    EXPECT_EQ(std::sscanf(contentsOf(counts.path()).c_str(), "polls %d idle %d", &polls, &idle), 2);
+    counted >> pollsWord >> polls >> idleWord >> idle;
+    EXPECT_EQ(pollsWord, "polls");
+    EXPECT_EQ(idleWord, "idle");
     EXPECT_GE(polls, 1) << "the program never waited";
     EXPECT_EQ(idle, 0) << "polls that woke for nothing, of " << polls;
   }

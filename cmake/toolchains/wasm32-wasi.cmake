@@ -11,6 +11,8 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-resource-dir OUTPUT_VARIABL
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(CMAKE_CXX_FLAGS_INIT
     "-nostdinc -isystem /usr/include/wasm32-wasi/c++/v1 -isystem /usr/include/wasm32-wasi -isystem ${clang_resources}/include -fno-exceptions -Wno-unused-command-line-argument")
+# No names or custom sections: the program is carried inside the page.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-all")
 set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""The program's page in headless Chromium, opened from disk and typed into as a person types.
+
+Each dialogue of the tables that a keyboard can type is typed a line at a time, each line once
+the page waits for it, and the page's text must be what a terminal shows for the same typing
+of the native program: its output with each line echoed where it was typed. Then a paste of a
+whole dialogue, Ctrl+D at a prompt, Stop during a long table, a key answered while a long
+table runs, and no request beyond the page's own file.
+
+Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
+"""
+
+import fcntl
+import os
+import platform
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import array
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+# Far beyond any step of a dialogue on a loaded machine: only a page that never answers meets it.
+STEP_SECONDS = 120
+
+# What no request fetches from elsewhere: the Worker's script, made by the page from its own
+# text, data the page holds, and the browser's own pages.
+BROWSERS_OWN = ('blob:', 'data:', 'chrome://', 'chrome-untrusted://', 'chrome-extension://',
+                'devtools://')
+
+# The number of read(2) on this machine's processor, as /proc/PID/syscall shows it.
+READ_CALL = {'x86_64': '0', 'aarch64': '63', 'i686': '3', 'armv7l': '3'}[platform.machine()]
+
+
+def typable(text):
+    """True where a keyboard types the text: printable ASCII, blanks and line ends."""
+    return all(character == '\n' or ' ' <= character <= '~' for character in text)
+
+
+def typed_lines(text):
+    """The input as a person types it: each line with its line end, a last one without."""
+    lines = text.split('\n')
+    pieces = [line + '\n' for line in lines[:-1]]
+    if lines[-1]:
+        pieces.append(lines[-1])
+    return pieces
+
+
+def bytes_in_pipe(descriptor):
+    count = array.array('i', [0])
+    fcntl.ioctl(descriptor, termios.FIONREAD, count, True)
+    return count[0]
+
+
+def waiting_for_input(process, input_descriptor):
+    """True once the process is blocked reading standard input, all that was typed read."""
+    if bytes_in_pipe(input_descriptor) != 0:
+        return False
+    try:
+        with open('/proc/%d/syscall' % process.pid) as call:
+            words = call.read().split()
+    except OSError:
+        return False
+    return len(words) > 1 and words[0] == READ_CALL and words[1] == '0x0'
+
+
+def terminal_transcript(program, pieces):
+    """What a terminal shows for the native program when the pieces are typed one by one, each
+    once the program waits for it, and the input then ended: its output, each piece echoed where
+    it was typed."""
+    process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    output = process.stdout.fileno()
+    os.set_blocking(output, False)
+    shown = b''
+
+    def drain():
+        nonlocal shown
+        while True:
+            try:
+                block = os.read(output, 65536)
+            except BlockingIOError:
+                return
+            if not block:
+                return
+            shown += block
+
+    def wait():
+        deadline = time.monotonic() + STEP_SECONDS
+        while process.poll() is None and not waiting_for_input(process, process.stdin.fileno()):
+            drain()
+            if time.monotonic() > deadline:
+                raise RuntimeError('the native program neither ended nor waited')
+            time.sleep(0.001)
+        drain()
+        return process.poll() is None
+
+    for piece in pieces:
+        if not wait():
+            break
+        shown += piece.encode()
+        process.stdin.write(piece.encode())
+        process.stdin.flush()
+    if wait():
+        process.stdin.close()
+    os.set_blocking(output, True)
+    shown += process.stdout.read()
+    process.wait()
+    return shown.decode('utf-8', 'replace')
+
+
+class Page:
+    """The page in a fresh headless Chromium."""
+
+    def __init__(self, page):
+        self.url = 'file://' + os.path.abspath(page)
+        self.profile = tempfile.mkdtemp(prefix='depreciation-page-test-')
+        options = webdriver.ChromeOptions()
+        for argument in ('--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                         '--disable-background-networking', '--disable-component-update',
+                         '--disable-sync', '--user-data-dir=' + self.profile):
+            options.add_argument(argument)
+        # Chromium will not start as root with its sandbox; a user's run keeps it.
+        if hasattr(os, 'geteuid') and os.geteuid() == 0:
+            options.add_argument('--no-sandbox')
+        browser = shutil.which('chromium') or shutil.which('chromium-browser')
+        if browser:
+            options.binary_location = browser
+        options.set_capability('goog:loggingPrefs', {'performance': 'ALL'})
+        driver = shutil.which('chromedriver')
+        self.driver = webdriver.Chrome(options=options,
+                                       service=Service(driver) if driver else Service())
+        # What the browser asked for of its own before the page was opened.
+        self.driver.get_log('performance')
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self):
+        self.driver.get(self.url)
+        self.terminal = self.driver.find_element(By.ID, 'terminal')
+        self.wait_until(lambda: self.waits() >= 1 or self.ended())
+
+    def status(self):
+        return self.driver.find_element(By.ID, 'status').text
+
+    def waits(self):
+        return int(self.driver.find_element(By.ID, 'status').get_attribute('data-waits') or 0)
+
+    def ended(self):
+        return self.driver.find_element(By.ID, 'restart').is_displayed()
+
+    def text(self):
+        # The frame's paint first: the page paints what it was sent once a frame.
+        self.driver.execute_script('return new Promise((done) => requestAnimationFrame(done));')
+        return self.driver.execute_script('return document.getElementById("terminal").textContent;')
+
+    def wait_until(self, condition, what='the page to answer'):
+        deadline = time.monotonic() + STEP_SECONDS
+        while not condition():
+            if time.monotonic() > deadline:
+                raise RuntimeError('gave up waiting for %s; status: %s' % (what, self.status()))
+            time.sleep(0.01)
+
+    def type_piece(self, piece):
+        """Types one line and Enter, or a last line without its end and Ctrl+D to send it; then
+        waits for the program to ask for more, or to end."""
+        before = self.waits()
+        keys = piece[:-1] + Keys.ENTER if piece.endswith('\n') else piece
+        self.terminal.send_keys(keys)
+        if not piece.endswith('\n'):
+            self.control('d')
+        self.wait_until(lambda: self.waits() > before or self.ended())
+
+    def control(self, key):
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(
+            Keys.CONTROL).perform()
+
+    def dialogue(self, pieces):
+        self.open()
+        for piece in pieces:
+            if self.ended():
+                break
+            self.type_piece(piece)
+        if not self.ended():
+            self.control('d')
+            self.wait_until(self.ended, 'the end of the program')
+        return self.text()
+
+    def requests(self):
+        """The URLs that the page asked for, its own file and the Worker's blob aside."""
+        import json
+        asked = []
+        for entry in self.driver.get_log('performance'):
+            message = json.loads(entry['message'])['message']
+            if message.get('method') == 'Network.requestWillBeSent':
+                url = message['params']['request']['url']
+                if url != self.url and not url.startswith(BROWSERS_OWN):
+                    asked.append(url)
+        return asked
+
+
+def dialogues(printer):
+    lines = subprocess.run([printer], check=True, capture_output=True).stdout.decode().splitlines()
+    pairs = [line.split(' ') for line in lines]
+    return [(bytes.fromhex(name).decode(), bytes.fromhex(text).decode('latin-1'))
+            for name, text in pairs]
+
+
+def main():
+    page_path, native, printer = sys.argv[1:4]
+    failures = []
+    typed = 0
+    page = Page(page_path)
+    try:
+        for name, text in dialogues(printer):
+            if not typable(text):
+                continue
+            typed += 1
+            pieces = typed_lines(text)
+            expected = terminal_transcript(native, pieces)
+            try:
+                shown = page.dialogue(pieces)
+            except RuntimeError as error:
+                # A page that does not answer would not answer the next dialogue either.
+                failures.append('%s: %s' % (name, error))
+                break
+            if shown != expected:
+                failures.append('%s: the page shows %r where a terminal shows %r'
+                                % (name, shown[-300:], expected[-300:]))
+        print('typed %d dialogues of the tables' % typed)
+
+        # A whole dialogue pasted at once is taken as typed.
+        page.open()
+        page.driver.execute_script('''
+            const data = new DataTransfer();
+            data.setData('text/plain', arguments[0]);
+            document.getElementById('terminal').dispatchEvent(
+                new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));''',
+                                   'a 600 60 3\nb 600 60 3\nc\n')
+        page.wait_until(page.ended, 'the pasted dialogue to end')
+        pasted = page.text()
+        expected = terminal_transcript(native, ['a 600 60 3\nb 600 60 3\nc\n'])
+        if pasted != expected:
+            failures.append('a paste: %r where %r' % (pasted[-300:], expected[-300:]))
+
+        # Stop during a long table ends it, and Enter starts afresh.
+        page.open()
+        page.terminal.send_keys('a 2147483647 0 2147483647' + Keys.ENTER)
+        page.wait_until(lambda: page.text().count('\t$1.00\t') > 1000, 'the long table\'s rows')
+        page.driver.find_element(By.ID, 'stop').click()
+        page.wait_until(page.ended, 'Stop to end the program')
+        if not page.status().startswith('Stopped'):
+            failures.append('Stop: the status says %r' % page.status())
+        page.terminal.send_keys(Keys.ENTER)
+        page.wait_until(lambda: page.waits() >= 1, 'a fresh start')
+        if page.text() != terminal_transcript(native, [])[:len(page.text())]:
+            failures.append('a fresh start: %r' % page.text())
+
+        # A key typed while a million rows run is shown at once among them, as a terminal
+        # echoes it, while the rows go on; Ctrl+C then stops the program. The rows pass the
+        # scrollback faster than a test can look, so the page's own changes are watched.
+        page.open()
+        page.driver.execute_script('''
+            window.echoSeen = false;
+            new MutationObserver((records) => {
+              for (const record of records) {
+                const nodes = record.type === 'characterData' ? [record.target] : record.addedNodes;
+                for (const node of nodes) {
+                  if ((node.data || '').includes('x')) {
+                    window.echoSeen = true;
+                  }
+                }
+              }
+            }).observe(document.getElementById('terminal'),
+                       { characterData: true, childList: true, subtree: true });''')
+        page.terminal.send_keys('a 1000000 0 1000000' + Keys.ENTER)
+        page.wait_until(lambda: page.text().count('\t$1.00\t') > 1000, 'the long table\'s rows')
+        page.terminal.send_keys('x')
+        page.wait_until(lambda: page.driver.execute_script('return window.echoSeen;'),
+                        'the echo of a key typed during the table')
+        if page.ended() or '1000000\t$1.00\t$0.00\n' in page.text():
+            failures.append('the table had ended before the key was shown')
+        page.control('c')
+        page.wait_until(page.ended, 'Ctrl+C to end the program')
+        requests = page.requests()
+        if requests:
+            failures.append('the page asked for %s' % requests)
+    except RuntimeError as error:
+        failures.append(str(error))
+    finally:
+        page.close()
+    for failure in failures:
+        print('FAILED: ' + failure)
+    print('%d passed, %d failed' % (typed + 4 - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
