@@ -213,10 +213,15 @@ def dialogues(printer):
             for name, text in pairs]
 
 
+class Skipped(Exception):
+    """The rest of the checks is not worth making."""
+
+
 def main():
     page_path, native, printer = sys.argv[1:4]
     failures = []
     typed = 0
+    checks = 0
     page = Page(page_path)
     try:
         for name, text in dialogues(printer):
@@ -235,6 +240,11 @@ def main():
                 failures.append('%s: the page shows %r where a terminal shows %r'
                                 % (name, shown[-300:], expected[-300:]))
         print('typed %d dialogues of the tables' % typed)
+        checks = typed
+        if failures:
+            # A page that fails the tables is not worth the longer runs below.
+            raise Skipped()
+        checks += 4
 
         # A whole dialogue pasted at once is taken as typed.
         page.open()
@@ -294,11 +304,13 @@ def main():
             failures.append('the page asked for %s' % requests)
     except RuntimeError as error:
         failures.append(str(error))
+    except Skipped:
+        pass
     finally:
         page.close()
     for failure in failures:
         print('FAILED: ' + failure)
-    print('%d passed, %d failed' % (typed + 4 - len(failures), len(failures)))
+    print('%d passed, %d failed' % (max(checks - len(failures), 0), len(failures)))
     return 1 if failures else 0
 
 
