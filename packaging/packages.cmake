@@ -1,5 +1,6 @@
-# Makes every package, the Debian packages by dpkg-buildpackage, the Windows zip and the Linux
-# tarballs from their presets, and puts them in build/packages with their SHA256SUMS, which
+# Makes every package, the Debian packages by dpkg-buildpackage, the Windows zip, the Linux
+# tarballs and the web page from their presets, and puts them in build/packages with their
+# SHA256SUMS, which
 # `sha256sum -c` reads. Each package is built in a folder that this script makes from nothing,
 # and is written the same whoever builds it, wherever, under any umask, locale, time zone or
 # file order: the tarballs' and the zip's members sorted by name, owned by 0:0 without names,
@@ -103,11 +104,12 @@ endfunction()
 
 # The packages by name: deb-ARCH the Debian package of a Debian architecture, made from debian/;
 # static-ARCH the Linux tarball of its static program, from the preset static for the
-# architecture, and mingw the Windows zip, from its preset.
+# architecture, mingw the Windows zip, from its preset, and web the page that runs the
+# WebAssembly program, from the preset wasm.
 include(${source}/cmake/architectures.cmake)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND deb- OUTPUT_VARIABLE debian_packages)
 list(TRANSFORM DEPRECIATION_LINUX_ARCHITECTURES PREPEND static- OUTPUT_VARIABLE tarballs)
-set(all_packages ${debian_packages} mingw ${tarballs})
+set(all_packages ${debian_packages} mingw ${tarballs} web)
 if(NOT DEFINED PACKAGES)
   set(PACKAGES ${all_packages})
 endif()
@@ -129,6 +131,11 @@ foreach(preset IN LISTS all_packages)
   if(preset MATCHES "^deb-(.*)$")
     make_debian(${CMAKE_MATCH_1} ${folder})
     file(GLOB made LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/depreciation*.deb)
+  elseif(preset STREQUAL "web")
+    run(${source} ${CMAKE_COMMAND} --preset wasm -B ${folder})
+    run(${source} ${CMAKE_COMMAND} --build ${folder})
+    set(made depreciation-${version}.html)
+    file(COPY_FILE ${folder}/web/${made} ${folder}/${made})
   else()
     if(preset MATCHES "^static-")
       set(kind tarball)
@@ -164,7 +171,7 @@ endforeach()
 
 # The sums of every package in the folder, those made before included.
 file(GLOB names LIST_DIRECTORIES false RELATIVE ${packages} ${packages}/depreciation*.deb
-     ${packages}/depreciation*.zip ${packages}/depreciation*.tar.gz)
+     ${packages}/depreciation*.zip ${packages}/depreciation*.tar.gz ${packages}/depreciation*.html)
 list(SORT names)
 set(sums "")
 foreach(name IN LISTS names)
