@@ -42,14 +42,16 @@ TEST(SameBytes, ReportsTheFirstDifferenceInOneBoundedLine)
        " (11 bytes) differs from expected (1 bytes) at byte 0: \"x\\\" where \\\"y\" where "
        "\"z\" was expected"},
       // The excerpt is the difference and the 40 bytes after it: the whole text, with no dots.
-      {"an excerpt that ends at the text's end", "x" + std::string(40, 'y'),
-       "z" + std::string(40, 'y'),
-       " (41 bytes) differs from expected (41 bytes) at byte 0: \"x" + std::string(40, 'y') +
-           "\" where \"z" + std::string(40, 'y') + "\" was expected"},
+      {"an excerpt that ends at the text's end", std::string("x") + std::string(40, 'y'),
+       std::string("z") + std::string(40, 'y'),
+       std::string(" (41 bytes) differs from expected (41 bytes) at byte 0: \"x") +
+           std::string(40, 'y') + std::string("\" where \"z") + std::string(40, 'y') +
+           std::string("\" was expected")},
       // The excerpt starts at the text's second byte: the dots say that one byte came before it.
       {"an excerpt that starts at byte 1", std::string(41, 'y') + "x", std::string(41, 'y') + "z",
-       " (42 bytes) differs from expected (42 bytes) at byte 41: ...\"" + std::string(40, 'y') +
-           "x\" where ...\"" + std::string(40, 'y') + "z\" was expected"},
+       std::string(" (42 bytes) differs from expected (42 bytes) at byte 41: ...\"") +
+           std::string(40, 'y') + std::string("x\" where ...\"") + std::string(40, 'y') +
+           std::string("z\" was expected")},
       {"one cut short", "MENU", "MENU\n",
        " (4 bytes) differs from expected (5 bytes) at byte 4: "
        "\"MENU\" where \"MENU\\n\" was expected"},
