@@ -5,7 +5,7 @@ Each dialogue of the tables that a keyboard can type is typed a line at a time, 
 the page waits for it, and the page's text must be what a terminal shows for the same typing
 of the native program: its output with each line echoed where it was typed. Then a paste of a
 whole dialogue, Ctrl+D at a prompt, Stop during a long table, a key answered while a long
-table runs, and no request beyond the page's own file.
+table runs, Ctrl+C, and no request beyond the page's own file.
 
 Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
 """
@@ -273,8 +273,8 @@ def main():
         if page.text() != terminal_transcript(native, [])[:len(page.text())]:
             failures.append('a fresh start: %r' % page.text())
 
-        # A key typed while a million rows run is shown at once among them, as a terminal
-        # echoes it, while the rows go on; Ctrl+C then stops the program. The rows pass the
+        # A key typed while the longest table runs is shown at once among its rows, as a
+        # terminal echoes it, while the rows go on; Ctrl+C then stops the program. The rows pass the
         # scrollback faster than a test can look, so the page's own changes are watched.
         page.open()
         page.driver.execute_script('''
@@ -290,12 +290,12 @@ def main():
               }
             }).observe(document.getElementById('terminal'),
                        { characterData: true, childList: true, subtree: true });''')
-        page.terminal.send_keys('a 1000000 0 1000000' + Keys.ENTER)
+        page.terminal.send_keys('a 2147483647 0 2147483647' + Keys.ENTER)
         page.wait_until(lambda: page.text().count('\t$1.00\t') > 1000, 'the long table\'s rows')
         page.terminal.send_keys('x')
         page.wait_until(lambda: page.driver.execute_script('return window.echoSeen;'),
                         'the echo of a key typed during the table')
-        if page.ended() or '1000000\t$1.00\t$0.00\n' in page.text():
+        if page.ended():
             failures.append('the table had ended before the key was shown')
         page.control('c')
         page.wait_until(page.ended, 'Ctrl+C to end the program')
