@@ -5,7 +5,7 @@ Each dialogue of the tables that a keyboard can type is typed a line at a time, 
 the page waits for it, and the page's text must be what a terminal shows for the same typing
 of the native program: its output with each line echoed where it was typed. Then a paste of a
 whole dialogue, Ctrl+D at a prompt, Stop during a long table, a key answered while a long
-table runs, Ctrl+C, and no request beyond the page's own file.
+table runs, Ctrl+C, at most one paint a frame, and no request beyond the page's own file.
 
 Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
 """
@@ -299,6 +299,26 @@ def main():
             failures.append('the table had ended before the key was shown')
         page.control('c')
         page.wait_until(page.ended, 'Ctrl+C to end the program')
+        # The page paints at most once a frame, however many pieces of output come: its
+        # changes to the screen, counted as the observer's calls, are no more than the frames
+        # that the page's own clock of frames counts meanwhile, over a million rows that come
+        # in some 370 pieces.
+        page.open()
+        page.driver.execute_script('''
+            window.paints = 0;
+            window.frames = 0;
+            new MutationObserver(() => { window.paints += 1; }).observe(
+                document.getElementById('terminal'),
+                { characterData: true, childList: true, subtree: true });
+            const tick = () => { window.frames += 1; requestAnimationFrame(tick); };
+            requestAnimationFrame(tick);''')
+        page.terminal.send_keys('a 1000000 0 1000000' + Keys.ENTER)
+        page.wait_until(lambda: page.waits() >= 2, 'the million rows')
+        paints, frames = page.driver.execute_script('return [window.paints, window.frames];')
+        if paints > frames + 2:
+            failures.append('the page painted %d times in %d frames' % (paints, frames))
+        checks += 1
+
         requests = page.requests()
         if requests:
             failures.append('the page asked for %s' % requests)
