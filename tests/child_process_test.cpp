@@ -255,6 +255,21 @@ void whileTheRunnerIsSlow(Body body)
   underAPeriodicSignal(1000000, spinInHandler, SA_RESTART, body);
 }
 
+// Starts, in the folder where, a child whose group holds a watcher that writes the file
+// "orphaned" once the child is gone, however briefly it outlives it; the child then runs the
+// shell command given.
+pid_t startWatchedGroup(const std::string& where, const std::string& command)
+{
+  return startChild(
+      {"sh", "-c",
+       "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & " + command},
+      [&where] {
+        if (chdir(where.c_str()) != 0) {
+          _exit(127);
+        }
+      });
+}
+
 // At the deadline the whole group dies at once: a process of the group that outlived its
 // parent, however briefly, would see it gone and leave a file.
 TEST(ChildProcess, AtTheDeadlineTheGroupDiesAtOnce)
@@ -262,15 +277,7 @@ TEST(ChildProcess, AtTheDeadlineTheGroupDiesAtOnce)
   const TestFolder folder;
   const std::string& where = folder.path();
   for (int run = 0; run < 5; ++run) {
-    const pid_t child =
-        startChild({"sh", "-c",
-                    "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
-                    "while :; do :; done"},
-                   [&where] {
-                     if (chdir(where.c_str()) != 0) {
-                       _exit(127);
-                     }
-                   });
+    const pid_t child = startWatchedGroup(where, "while :; do :; done");
     testing::internal::CaptureStderr();
     whileTheRunnerIsSlow([child] { (void)waitForChild(child, 0.2); });
     (void)testing::internal::GetCapturedStderr();
@@ -474,15 +481,7 @@ TEST(ChildProcess, AtTheDeadlineTheGroupIsKilledBeforeItsChild)
   const TestFolder folder;
   const std::string& where = folder.path();
   const int status = exitOfTracedRun("kill", [&where] {
-    const pid_t child =
-        startChild({"sh", "-c",
-                    "sh -c 'p=$PPID; while kill -0 $p 2>/dev/null; do :; done; echo >orphaned' & "
-                    "exec sleep 300"},
-                   [&where] {
-                     if (chdir(where.c_str()) != 0) {
-                       _exit(127);
-                     }
-                   });
+    const pid_t child = startWatchedGroup(where, "exec sleep 300");
     // Time for the group's watcher to start, then the deadline, whose note is not the test's.
     usleep(300000);
     putInPlace(open("/dev/null", O_WRONLY), STDERR_FILENO);

@@ -100,15 +100,22 @@ void moreWhereSplit()
   }
 }
 
-// Writes the menu a line a write, as the program does.
-void writeMenuByLines()
+// Hands each line of the menu, with its line end, to write.
+template <typename Write>
+void eachMenuLine(Write write)
 {
   std::string_view rest = menu;
   while (!rest.empty()) {
     const std::size_t lineEnd = rest.find('\n') + 1;
-    writeText(rest.substr(0, lineEnd));
+    write(rest.substr(0, lineEnd));
     rest.remove_prefix(lineEnd);
   }
+}
+
+// Writes the menu a line a write, as the program does.
+void writeMenuByLines()
+{
+  eachMenuLine(writeText);
 }
 
 // Shows the menu line by line, as the program does, but in one write after a b; reads choices
@@ -135,12 +142,7 @@ void shortWritesLoseTheirRest()
 {
   writeMenuByLines();
   for (char choice = 0; readChoice(choice) && choice != 'c';) {
-    std::string_view rest = menu;
-    while (!rest.empty()) {
-      const std::size_t lineEnd = rest.find('\n') + 1;
-      (void)console.sink(rest.substr(0, lineEnd));
-      rest.remove_prefix(lineEnd);
-    }
+    eachMenuLine([](std::string_view line) { (void)console.sink(line); });
   }
 }
 

@@ -208,6 +208,19 @@ SinkWrite digestTable(std::string_view text)
   return {text.size(), 0};
 }
 
+// Runs the schedule that the input names, "a" or "b" and its three figures, on the digesting
+// sink, keeping the row of the year given.
+void runSchedule(std::string_view input, std::int64_t year)
+{
+  tableSeen = {input.substr(2), 0, 0, {year}, {}};
+  openConsole(readTableInput, digestTable);
+  if (input[0] == 'a') {
+    straightLineSchedule();
+  } else {
+    sumOfDigitsSchedule();
+  }
+}
+
 // Long terms and amounts where one step computed in float or in long double, or a value
 // computed afresh as the price less the years' depreciation, gives other cents than double
 // arithmetic does. Each digest is zlib's CRC-32 of the run's whole output (its three prompts, the
@@ -247,14 +260,7 @@ TEST(ScheduleArithmetic, WholeTablesAsDoubleArithmeticGivesThem)
   allowProcessorSeconds(120);
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::string_view input = row.input;
-    tableSeen = {input.substr(2), 0, 0, {row.year}, {}};
-    openConsole(readTableInput, digestTable);
-    if (input[0] == 'a') {
-      straightLineSchedule();
-    } else {
-      sumOfDigitsSchedule();
-    }
+    runSchedule(row.input, row.year);
     EXPECT_EQ(tableSeen.kept, std::vector<std::string>{row.row});
     EXPECT_EQ(tableSeen.digest, row.digest);
   }
@@ -360,14 +366,7 @@ TEST(ScheduleArithmetic, EveryStepAsDoubleArithmeticGivesIt)
   allowProcessorSeconds(120);
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::string_view input = row.input;
-    tableSeen = {input.substr(2), 0, 0, {row.year}, {}};
-    openConsole(readTableInput, digestTable);
-    if (input[0] == 'a') {
-      straightLineSchedule();
-    } else {
-      sumOfDigitsSchedule();
-    }
+    runSchedule(row.input, row.year);
     EXPECT_EQ(tableSeen.kept, std::vector<std::string>{row.row});
   }
 }

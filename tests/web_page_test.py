@@ -10,7 +10,9 @@ table runs, Ctrl+C, at most one paint a frame, and no request beyond the page's 
 Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
 """
 
+import array
 import fcntl
+import json
 import os
 import platform
 import shutil
@@ -19,7 +21,6 @@ import sys
 import tempfile
 import termios
 import time
-import array
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -195,7 +196,6 @@ class Page:
 
     def requests(self):
         """The URLs that the page asked for, its own file and the Worker's blob aside."""
-        import json
         asked = []
         for entry in self.driver.get_log('performance'):
             message = json.loads(entry['message'])['message']
