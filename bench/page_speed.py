@@ -20,8 +20,8 @@ ROUNDS = 3
 
 
 def version():
-    with open(os.path.join(ROOT, 'debian', 'changelog')) as changelog:
-        return changelog.readline().split('(')[1].split(')')[0]
+    return subprocess.run(['cmake', '-P', os.path.join(ROOT, 'cmake', 'version.cmake')],
+                          check=True, capture_output=True, text=True).stdout.strip()
 
 
 def program_seconds(command, rows):

@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 fails() { if "$@"; then return 1; fi; }
 
 # The version, as the project names it, in every package's name.
-version=$(sed -n '1s/^depreciation (\([0-9.]*\)).*/\1/p' debian/changelog)
+version=$(cmake -P cmake/version.cmake)
 [ -n "${version}" ]
 
 work=$(mktemp -d)
@@ -33,31 +33,49 @@ build_preset() {
   cmake --build "$folder" >/dev/null
 }
 
-# The architectures' table, cmake/architectures.cmake, a row a line: the Debian name, the
-# processor as `uname -m` names it, qemu-user's name for it, the loader.
-architecture_rows() {
-  sed -n 's/^    "\([a-z0-9]*\) \([^ ]*\) \([^ ]*\) \([^ "]*\)"[)]*$/\1 \2 \3 \4/p' \
-    cmake/architectures.cmake
-}
-read -r -a architectures <<<"$(architecture_rows | cut -d ' ' -f 1 | tr '\n' ' ')"
+# The architectures' table as cmake/architectures.cmake prints it: the column names, then a row
+# a line.
+architecture_table=$(cmake -P cmake/architectures.cmake)
+read -r -a architectures <<<"$(tail -n +2 <<<"$architecture_table" | cut -d ' ' -f 1 | tr '\n' ' ')"
 ((${#architectures[@]}))
 
-# A column of the table for a Debian architecture: architecture_column ARCH 2 is its processor,
-# 3 qemu's name for it, 4 its loader.
+# A Debian architecture's value in the column named: architecture_column s390x emulator.
 architecture_column() {
-  architecture_rows | awk -v name="$1" -v field="$2" '$1 == name { print $field; found = 1 }
-    END { exit !found }'
+  awk -v name="$1" -v column="$2" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == column) field = i
+      if (!field) exit 1; next }
+    $1 == name { print $field; found = 1 } END { exit !found }' <<<"$architecture_table"
 }
 
 # The processor of a Debian architecture as `uname -m` names it there, which names its Linux
 # tarball.
-processor_of() { architecture_column "$1" 2; }
+processor_of() { architecture_column "$1" processor; }
 
 # qemu-user's name for the processor of a Debian architecture: qemu-NAME emulates it.
-emulator_of() { architecture_column "$1" 3; }
+emulator_of() { architecture_column "$1" emulator; }
 
-# The GNU triplet of a Debian architecture, as dpkg-architecture names it.
-triplet_of() { dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null; }
+# The GNU triplet of a Debian architecture, which names its cross compiler and its tree.
+triplet_of() { architecture_column "$1" triplet; }
+
+# The ELF machine number in a program's header, read in the byte order that the header names.
+elf_machine() {
+  local order bytes
+  order=$(od -An -tu1 -j5 -N1 "$1" | tr -d ' ')
+  read -r -a bytes <<<"$(od -An -tu1 -j18 -N2 "$1")"
+  if [ "$order" = 2 ]; then
+    echo $((bytes[0] * 256 + bytes[1]))
+  else
+    echo $((bytes[1] * 256 + bytes[0]))
+  fi
+}
+
+# Fails unless a program is of the processor of its Debian architecture, by its ELF header: a
+# program that runs here may still be of another processor than the one it is packaged for.
+of_processor() {
+  local machine
+  machine=$(elf_machine "$2")
+  [ "$machine" = "$(architecture_column "$1" machine)" ] ||
+    { echo "$2 is of ELF machine $machine, not $1's" >&2; return 1; }
+}
 
 # The objdump that reads the programs of a Debian architecture: this machine's for its own,
 # else the cross compiler's.

@@ -4,7 +4,7 @@
 # `sha256sum -c` reads. Each package is built in a folder that this script makes from nothing,
 # and is written the same whoever builds it, wherever, under any umask, locale, time zone or
 # file order: the tarballs' and the zip's members sorted by name, owned by 0:0 without names,
-# their modes fixed, and every file dated by the last commit.
+# their modes fixed, and every file dated by the changelog's newest entry, as dpkg dates it.
 # Run in the checkout: cmake -P packaging/packages.cmake
 # or, for some of them, with -DPACKAGES= a list of their names (below).
 cmake_minimum_required(VERSION 3.25)
@@ -13,10 +13,9 @@ get_filename_component(cmake_folder ${CMAKE_COMMAND} DIRECTORY)
 find_program(CPACK_PROGRAM cpack HINTS ${cmake_folder} REQUIRED)
 find_program(tar_program tar REQUIRED)
 find_program(gzip_program gzip REQUIRED)
-# The version, as the changelog's newest entry gives it.
-file(STRINGS ${source}/debian/changelog newest_entry LIMIT_COUNT 1)
-string(REGEX MATCH "^depreciation \\(([0-9.]+)\\)" version_found "${newest_entry}")
-set(version ${CMAKE_MATCH_1})
+# The version and the date, as the changelog's newest entry gives them.
+include(${source}/cmake/version.cmake)
+set(version ${DEPRECIATION_VERSION})
 set(packages ${source}/build/packages)
 set(work ${source}/build/packaging)
 
@@ -25,7 +24,7 @@ set(CPACK_DEPRECIATION_SOURCE_DIR ${source})
 include(${CMAKE_CURRENT_LIST_DIR}/package_time.cmake)
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "No date for the packages: set SOURCE_DATE_EPOCH outside a git checkout")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is no time in seconds: ${epoch}")
 endif()
 
 # Runs a command in folder, under umask 022 and the C locale in UTC, so that neither the builder's
@@ -41,13 +40,13 @@ endfunction()
 set(ENV{LC_ALL} C)
 set(ENV{TZ} UTC)
 
-# The tree's files as the packages hold them: modes 644 and 755 alone, each dated by the commit.
+# The tree's files as the packages hold them: modes 644 and 755 alone, each dated by the changelog.
 function(settle tree)
   run(${tree} chmod -R u=rwX,go=rX .)
   run(${tree} find . -exec touch -h -d @${epoch} {} +)
 endfunction()
 
-# Packs a tarball again from its files: sorted, 0:0 by number, dated by the commit, and gzip
+# Packs a tarball again from its files: sorted, 0:0 by number, dated by the changelog, and gzip
 # without a name or time.
 function(repack_tarball package unpacked)
   file(MAKE_DIRECTORY ${unpacked})
@@ -72,34 +71,45 @@ function(repack_zip package unpacked)
 endfunction()
 
 # Builds the Debian package of an architecture, and its -dbgsym package, with debhelper from
-# debian/, in a copy of the source under folder: for this machine's architecture, or with the
-# cross compiler for another, whose build dependencies cross-building does not look for.
+# debian/, in a copy of the source under folder, where they are left: for this machine's
+# architecture, or with the cross compiler for another, whose build dependencies a cross build
+# does not look for.
 function(make_debian architecture folder)
   find_program(dpkg_buildpackage_program dpkg-buildpackage REQUIRED)
   find_program(dpkg_program dpkg REQUIRED)
   execute_process(COMMAND ${dpkg_program} --print-architecture OUTPUT_VARIABLE own
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set(tree ${folder}/depreciation-${version})
+  file(MAKE_DIRECTORY ${folder})
+  set(build_folder ${folder})
+  if(folder MATCHES "[ \t]")
+    # dpkg-buildflags maps the build's folder to "." in the debug information with a
+    # -ffile-prefix-map option, which cannot hold a blank: under a path with one the build goes to
+    # a folder of /tmp, or the path would be left in the package.
+    execute_process(COMMAND mktemp -d /tmp/depreciation-deb-XXXXXX OUTPUT_VARIABLE build_folder
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  set(tree ${build_folder}/depreciation-${version})
   file(MAKE_DIRECTORY ${tree})
   # The source as the checkout holds it, without its builds and history.
   run(${source} sh -c "\"$0\" --exclude=./build --exclude=./.git -cf - . | (cd \"$1\" && \"$0\" -xf -)"
       ${tar_program} ${tree})
   set(options -us -uc -b)
   if(NOT architecture STREQUAL own)
+    # debhelper names the cross compiler itself, but dpkg-architecture warns unless CC and CXX
+    # name it too.
     list(APPEND options -d --host-arch ${architecture})
-    # No tests run in a package's build: saying so spares a cross build debhelper's warning,
-    # and naming the cross compiler dpkg-architecture's.
-    execute_process(COMMAND dpkg-architecture -a ${architecture} -qDEB_HOST_GNU_TYPE
-                    OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-                    COMMAND_ERROR_IS_FATAL ANY)
-    set(ENV{DEB_BUILD_OPTIONS} nocheck)
+    architecture_column(${architecture} triplet triplet)
     set(ENV{CC} ${triplet}-gcc)
     set(ENV{CXX} ${triplet}-g++)
   endif()
   run(${tree} ${dpkg_buildpackage_program} ${options})
-  unset(ENV{DEB_BUILD_OPTIONS})
   unset(ENV{CC})
   unset(ENV{CXX})
+  if(NOT build_folder STREQUAL folder)
+    file(GLOB made LIST_DIRECTORIES false ${build_folder}/depreciation*.deb)
+    file(COPY ${made} DESTINATION ${folder})
+    file(REMOVE_RECURSE ${build_folder})
+  endif()
 endfunction()
 
 # The packages by name: deb-ARCH the Debian package of a Debian architecture, made from debian/;

@@ -8,8 +8,8 @@ set(check ${CMAKE_CURRENT_LIST_DIR}/check_loaded_libraries.cmake)
 # architecture that the program is built for, as cmake/architectures.cmake names them.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/architectures.cmake)
 set(cases "take|libc.so.6")
-foreach(row IN LISTS DEPRECIATION_ARCHITECTURE_TABLE)
-  string(REGEX MATCH "[^ ]+$" loader "${row}")
+foreach(architecture IN LISTS DEPRECIATION_LINUX_ARCHITECTURES)
+  architecture_column(${architecture} loader loader)
   list(APPEND cases "take|libc.so.6,${loader}")
 endforeach()
 list(APPEND cases
