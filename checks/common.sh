@@ -3,8 +3,14 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# Fails where the command succeeds: a bare `! command` never stops a script under set -e.
+# Fails where the command succeeds: a bare `! command` never stops a script under set -e. Every
+# check's failing cases lean on it, so it is tried first, both ways.
 fails() { if "$@"; then return 1; fi; }
+if fails true; then
+  echo "fails: a command that succeeds passed" >&2
+  exit 1
+fi
+fails false
 
 # The version, as the project names it, in every package's name.
 version=$(cmake -P cmake/version.cmake)

@@ -244,7 +244,7 @@ def main():
         if failures:
             # A page that fails the tables is not worth the longer runs below.
             raise Skipped()
-        checks += 4
+        checks += 5
 
         # A whole dialogue pasted at once is taken as typed.
         page.open()
@@ -259,6 +259,25 @@ def main():
         expected = terminal_transcript(native, ['a 600 60 3\nb 600 60 3\nc\n'])
         if pasted != expected:
             failures.append('a paste: %r where %r' % (pasted[-300:], expected[-300:]))
+
+        # The page paints at most once a frame, however many pieces of output come: its
+        # changes to the screen, counted as the observer's calls, are no more than the frames
+        # that the page's own clock of frames counts meanwhile, over a million rows that come
+        # in some 370 pieces.
+        page.open()
+        page.driver.execute_script('''
+            window.paints = 0;
+            window.frames = 0;
+            new MutationObserver(() => { window.paints += 1; }).observe(
+                document.getElementById('terminal'),
+                { characterData: true, childList: true, subtree: true });
+            const tick = () => { window.frames += 1; requestAnimationFrame(tick); };
+            requestAnimationFrame(tick);''')
+        page.terminal.send_keys('a 1000000 0 1000000' + Keys.ENTER)
+        page.wait_until(lambda: page.waits() >= 2, 'the million rows')
+        paints, frames = page.driver.execute_script('return [window.paints, window.frames];')
+        if paints > frames + 2:
+            failures.append('the page painted %d times in %d frames' % (paints, frames))
 
         # Stop during a long table ends it, and Enter starts afresh.
         page.open()
@@ -299,26 +318,6 @@ def main():
             failures.append('the table had ended before the key was shown')
         page.control('c')
         page.wait_until(page.ended, 'Ctrl+C to end the program')
-        # The page paints at most once a frame, however many pieces of output come: its
-        # changes to the screen, counted as the observer's calls, are no more than the frames
-        # that the page's own clock of frames counts meanwhile, over a million rows that come
-        # in some 370 pieces.
-        page.open()
-        page.driver.execute_script('''
-            window.paints = 0;
-            window.frames = 0;
-            new MutationObserver(() => { window.paints += 1; }).observe(
-                document.getElementById('terminal'),
-                { characterData: true, childList: true, subtree: true });
-            const tick = () => { window.frames += 1; requestAnimationFrame(tick); };
-            requestAnimationFrame(tick);''')
-        page.terminal.send_keys('a 1000000 0 1000000' + Keys.ENTER)
-        page.wait_until(lambda: page.waits() >= 2, 'the million rows')
-        paints, frames = page.driver.execute_script('return [window.paints, window.frames];')
-        if paints > frames + 2:
-            failures.append('the page painted %d times in %d frames' % (paints, frames))
-        checks += 1
-
         requests = page.requests()
         if requests:
             failures.append('the page asked for %s' % requests)

@@ -158,8 +158,8 @@ ProgramRun runOnce(const std::string& input, const std::string& outputPath,
 
 // Why a run looks like a failure of the runner itself rather than of the program, or "": its
 // standard error holds the runner's own message, or it ended with status 1 without writing
-// anything, which the program never does (it reports every failure). Only where an unreliable
-// runner is declared.
+// anything, which the program does only where Windows ends it quietly on a reader gone, and a
+// second run then does the same. Only where an unreliable runner is declared.
 std::string runnerFailure(const ProgramRun& run)
 {
   // The tests run in one thread.
