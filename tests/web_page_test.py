@@ -7,6 +7,9 @@ of the native program: its output with each line echoed where it was typed. Then
 whole dialogue, Ctrl+D at a prompt, Stop during a long table, a key answered while a long
 table runs, Ctrl+C, at most one paint a frame, and no request beyond the page's own file.
 
+Firefox ESR, where it is installed, opens the page too, driven through its own WebDriver BiDi:
+a few dialogues typed there give the same text.
+
 Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
 """
 
@@ -15,17 +18,24 @@ import fcntl
 import json
 import os
 import platform
+import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import termios
 import time
 
+import wsproto
+import wsproto.events
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+# The dialogues typed in Firefox, which shows that it runs the page as Chromium does.
+FIREFOX_DIALOGUES = 8
 
 # Far beyond any step of a dialogue on a loaded machine: only a page that never answers meets it.
 STEP_SECONDS = 120
@@ -206,6 +216,135 @@ class Page:
         return asked
 
 
+class BiDi:
+    """A WebDriver BiDi session over a WebSocket of Firefox's own: commands sent, answers read."""
+
+    def __init__(self, port):
+        self.socket = socket.create_connection(('127.0.0.1', port), timeout=STEP_SECONDS)
+        self.connection = wsproto.WSConnection(wsproto.ConnectionType.CLIENT)
+        self.socket.sendall(self.connection.send(
+            wsproto.events.Request(host='127.0.0.1:%d' % port, target='/session')))
+        self.next_id = 0
+        self.message = ''
+        self.answers = {}
+        self.accepted = False
+        while not self.accepted:
+            self.receive()
+
+    def receive(self):
+        data = self.socket.recv(65536)
+        if not data:
+            raise RuntimeError('Firefox closed its WebDriver BiDi connection')
+        self.connection.receive_data(data)
+        for event in self.connection.events():
+            if isinstance(event, wsproto.events.AcceptConnection):
+                self.accepted = True
+            elif isinstance(event, wsproto.events.TextMessage):
+                self.message += event.data
+                if event.message_finished:
+                    answer = json.loads(self.message)
+                    self.message = ''
+                    if 'id' in answer:
+                        self.answers[answer['id']] = answer
+
+    def command(self, method, **params):
+        self.next_id += 1
+        self.socket.sendall(self.connection.send(wsproto.events.TextMessage(
+            json.dumps({'id': self.next_id, 'method': method, 'params': params}))))
+        while self.next_id not in self.answers:
+            self.receive()
+        answer = self.answers.pop(self.next_id)
+        if answer.get('type') == 'error':
+            raise RuntimeError('%s: %s' % (method, answer.get('message', answer)))
+        return answer['result']
+
+
+class FirefoxPage(Page):
+    """The page in a fresh headless Firefox, driven through WebDriver BiDi, which Firefox
+    speaks itself: no driver program between them."""
+
+    # pylint: disable=super-init-not-called
+    def __init__(self, page, browser):
+        self.url = 'file://' + os.path.abspath(page)
+        self.profile = tempfile.mkdtemp(prefix='depreciation-page-test-')
+        self.process = subprocess.Popen(
+            [browser, '--headless', '--no-remote', '--profile', self.profile,
+             '--remote-debugging-port', '0', 'about:blank'],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        port = None
+        for line in self.process.stderr:
+            found = re.search(r'WebDriver BiDi listening on ws://127\.0\.0\.1:(\d+)', line)
+            if found:
+                port = int(found.group(1))
+                break
+        if port is None:
+            raise RuntimeError('Firefox did not say where it listens')
+        # The rest of what Firefox says goes unread, so that it never waits on a full pipe.
+        self.process.stderr.close()
+        self.bidi = BiDi(port)
+        self.bidi.command('session.new', capabilities={})
+        self.context = self.bidi.command('browsingContext.getTree')['contexts'][0]['context']
+
+    def close(self):
+        try:
+            self.bidi.command('browser.close')
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def evaluate(self, expression):
+        result = self.bidi.command('script.evaluate', expression=expression,
+                                   target={'context': self.context}, awaitPromise=True)
+        if result.get('type') == 'exception':
+            raise RuntimeError('the page threw: %s' % result['exceptionDetails']['text'])
+        return result['result'].get('value')
+
+    def open(self):
+        self.bidi.command('browsingContext.navigate', context=self.context, url=self.url,
+                          wait='complete')
+        self.evaluate('document.getElementById("terminal").focus()')
+        self.wait_until(lambda: self.waits() >= 1 or self.ended())
+
+    def status(self):
+        return self.evaluate('document.getElementById("status").textContent')
+
+    def waits(self):
+        return int(self.evaluate('document.getElementById("status").dataset.waits || "0"'))
+
+    def ended(self):
+        return self.evaluate('getComputedStyle(document.getElementById("restart")).display'
+                             ' !== "none"')
+
+    def text(self):
+        return self.evaluate('new Promise((done) => requestAnimationFrame(() => done('
+                             'document.getElementById("terminal").textContent)))')
+
+    def keys(self, keys):
+        actions = []
+        for key in keys:
+            actions += [{'type': 'keyDown', 'value': key}, {'type': 'keyUp', 'value': key}]
+        self.bidi.command('input.performActions', context=self.context,
+                          actions=[{'type': 'key', 'id': 'keyboard', 'actions': actions}])
+
+    def type_piece(self, piece):
+        before = self.waits()
+        self.keys(piece[:-1] + Keys.ENTER if piece.endswith('\n') else piece)
+        if not piece.endswith('\n'):
+            self.control('d')
+        self.wait_until(lambda: self.waits() > before or self.ended())
+
+    def control(self, key):
+        self.bidi.command('input.performActions', context=self.context, actions=[
+            {'type': 'key', 'id': 'keyboard', 'actions': [
+                {'type': 'keyDown', 'value': Keys.CONTROL}, {'type': 'keyDown', 'value': key},
+                {'type': 'keyUp', 'value': key}, {'type': 'keyUp', 'value': Keys.CONTROL}]}])
+
+
 def dialogues(printer):
     lines = subprocess.run([printer], check=True, capture_output=True).stdout.decode().splitlines()
     pairs = [line.split(' ') for line in lines]
@@ -215,6 +354,31 @@ def dialogues(printer):
 
 class Skipped(Exception):
     """The rest of the checks is not worth making."""
+
+
+def firefox_dialogues(browser, page_path, native, printer, failures):
+    """Types the first few dialogues of the tables into the page in Firefox; the count tried."""
+    tried = 0
+    page = FirefoxPage(page_path, browser)
+    try:
+        for name, text in dialogues(printer):
+            if tried == FIREFOX_DIALOGUES:
+                break
+            if not typable(text):
+                continue
+            tried += 1
+            pieces = typed_lines(text)
+            shown = page.dialogue(pieces)
+            expected = terminal_transcript(native, pieces)
+            if shown != expected:
+                failures.append('Firefox, %s: the page shows %r where a terminal shows %r'
+                                % (name, shown[-300:], expected[-300:]))
+    except (RuntimeError, OSError) as error:
+        failures.append('Firefox: %s' % error)
+    finally:
+        page.close()
+    print('typed %d dialogues in Firefox' % tried)
+    return tried
 
 
 def main():
@@ -327,6 +491,11 @@ def main():
         pass
     finally:
         page.close()
+    browser = shutil.which('firefox-esr') or shutil.which('firefox')
+    if browser is None:
+        print('note: no Firefox here, so the page was tried in Chromium alone')
+    elif not failures:
+        checks += firefox_dialogues(browser, page_path, native, printer, failures)
     for failure in failures:
         print('FAILED: ' + failure)
     print('%d passed, %d failed' % (max(checks - len(failures), 0), len(failures)))
