@@ -7,8 +7,10 @@ of the native program: its output with each line echoed where it was typed. Then
 whole dialogue, Ctrl+D at a prompt, Stop during a long table, a key answered while a long
 table runs, Ctrl+C, at most one paint a frame, and no request beyond the page's own file.
 
-Firefox ESR, where it is installed, opens the page too, driven through its own WebDriver BiDi:
-a few dialogues typed there give the same text.
+The same page with WebAssembly's promise integration taken from it, as a browser that lacks it
+runs it, by Asyncify: a few dialogues, and Stop during a long table. Firefox ESR, where it is
+installed, opens the page too, driven through its own WebDriver BiDi: a few dialogues typed
+there give the same text.
 
 Usage: web_page_test.py PAGE NATIVE_PROGRAM PRINT_DIALOGUES
 """
@@ -30,12 +32,14 @@ import time
 import wsproto
 import wsproto.events
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-# The dialogues typed in Firefox, which shows that it runs the page as Chromium does.
-FIREFOX_DIALOGUES = 8
+# The dialogues typed in Firefox, and by Asyncify, which show that each runs the page as
+# Chromium does with the promise integration.
+FEW_DIALOGUES = 8
 
 # Far beyond any step of a dialogue on a loaded machine: only a page that never answers meets it.
 STEP_SECONDS = 120
@@ -356,29 +360,49 @@ class Skipped(Exception):
     """The rest of the checks is not worth making."""
 
 
+def first_dialogues(page, native, printer, failures, where):
+    """Types the first few dialogues of the tables into the page; the count tried."""
+    tried = 0
+    for name, text in dialogues(printer):
+        if tried == FEW_DIALOGUES:
+            break
+        if not typable(text):
+            continue
+        tried += 1
+        pieces = typed_lines(text)
+        shown = page.dialogue(pieces)
+        expected = terminal_transcript(native, pieces)
+        if shown != expected:
+            failures.append('%s, %s: the page shows %r where a terminal shows %r'
+                            % (where, name, shown[-300:], expected[-300:]))
+    print('typed %d dialogues %s' % (tried, where))
+    return tried
+
+
 def firefox_dialogues(browser, page_path, native, printer, failures):
-    """Types the first few dialogues of the tables into the page in Firefox; the count tried."""
+    """The first few dialogues in Firefox; the count tried."""
     tried = 0
     page = FirefoxPage(page_path, browser)
     try:
-        for name, text in dialogues(printer):
-            if tried == FIREFOX_DIALOGUES:
-                break
-            if not typable(text):
-                continue
-            tried += 1
-            pieces = typed_lines(text)
-            shown = page.dialogue(pieces)
-            expected = terminal_transcript(native, pieces)
-            if shown != expected:
-                failures.append('Firefox, %s: the page shows %r where a terminal shows %r'
-                                % (name, shown[-300:], expected[-300:]))
+        tried = first_dialogues(page, native, printer, failures, 'in Firefox')
     except (RuntimeError, OSError) as error:
         failures.append('Firefox: %s' % error)
     finally:
         page.close()
-    print('typed %d dialogues in Firefox' % tried)
     return tried
+
+
+def without_promise_integration(page_path, folder):
+    """The page as a browser without WebAssembly's promise integration runs it."""
+    with open(page_path) as original:
+        text = original.read()
+    detection = "const promiseIntegration = typeof WebAssembly.Suspending === 'function';"
+    if detection not in text:
+        raise RuntimeError('the page does not look for the promise integration')
+    path = os.path.join(folder, 'without-promise-integration.html')
+    with open(path, 'w') as variant:
+        variant.write(text.replace(detection, 'const promiseIntegration = false;'))
+    return path
 
 
 def main():
@@ -485,8 +509,21 @@ def main():
         requests = page.requests()
         if requests:
             failures.append('the page asked for %s' % requests)
+
+        # By Asyncify: the dialogues, and Stop during a long table, which unwinds at no read.
+        page.url = 'file://' + without_promise_integration(page_path, page.profile)
+        checks += first_dialogues(page, native, printer, failures, 'by Asyncify') + 1
+        page.open()
+        page.terminal.send_keys('a 2147483647 0 2147483647' + Keys.ENTER)
+        page.wait_until(lambda: page.text().count('\t$1.00\t') > 1000,
+                        'the long table\'s rows by Asyncify')
+        page.driver.find_element(By.ID, 'stop').click()
+        page.wait_until(page.ended, 'Stop to end the program by Asyncify')
     except RuntimeError as error:
         failures.append(str(error))
+    except WebDriverException as error:
+        # A page too busy to answer the browser's driver fails as one that does not answer.
+        failures.append('the browser gave up on the page: %s' % error.msg.splitlines()[0])
     except Skipped:
         pass
     finally:
