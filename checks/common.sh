@@ -17,11 +17,30 @@ version=$(cmake -P cmake/version.cmake)
 [ -n "${version}" ]
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The folders of /tmp that a check makes beside its own (tmp_folder), removed with it.
+tmp_folders=()
+remove_folders() { rm -rf "$work" "${tmp_folders[@]}"; }
+trap remove_folders EXIT
 # What the tools that a check starts leave in their temporary folder (lintian's, wine's) goes
 # with the check's own folder.
 export TMPDIR="$work/tmp"
 mkdir "$TMPDIR"
+
+# Makes a fresh folder of /tmp, whatever TMPDIR holds, for a tool that cannot work under a path
+# with a blank (dpkg-buildflags' file-prefix map, autopkgtest, reprotest), and names it in the
+# variable given; it goes with the check's own folder: tmp_folder NAME VARIABLE.
+tmp_folder() {
+  printf -v "$2" '%s' "$(TMPDIR=/tmp mktemp -d -t "depreciation-$1-XXXXXX")"
+  tmp_folders+=("${!2}")
+}
+
+# The commit's Debian source package in a folder: its files, without their history, in
+# depreciation-VERSION there, and the source package made of them beside it by dpkg-source.
+source_package() {
+  mkdir -p "$1/depreciation-$version"
+  git archive HEAD | tar -x -C "$1/depreciation-$version"
+  (cd "$1" && dpkg-source -b "depreciation-$version") >"$work/source-package.log"
+}
 
 # The checks' own release build, whose end-to-end tests run against the other builds' programs:
 # in a folder of its own, so that a contributor's build/release is never touched.
@@ -82,6 +101,14 @@ of_processor() {
   [ "$machine" = "$(architecture_column "$1" machine)" ] ||
     { echo "$2 is of ELF machine $machine, not $1's" >&2; return 1; }
 }
+# Tried both ways on a program of this machine's: of its own architecture, and of no other.
+for architecture in "${architectures[@]}"; do
+  if [ "$architecture" = "$(dpkg --print-architecture)" ]; then
+    of_processor "$architecture" "$(type -P true)"
+  elif [ "$(architecture_column "$architecture" machine)" != "$(elf_machine "$(type -P true)")" ]; then
+    fails of_processor "$architecture" "$(type -P true)" 2>/dev/null
+  fi
+done
 
 # The objdump that reads the programs of a Debian architecture: this machine's for its own,
 # else the cross compiler's.

@@ -16,17 +16,13 @@ if(NOT trailer MATCHES
    ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])$")
   message(FATAL_ERROR "No date in debian/changelog's newest trailer: ${trailer}")
 endif()
-# The fields are copied before any other match replaces them; their leading zeros go, as math()
-# would read 08 and 09 as octal figures.
+# The fields, copied before any other match replaces them.
 set(index 0)
 foreach(name day month_name year hour minute second sign offset_hours offset_minutes)
   math(EXPR index "${index} + 1")
   set(${name} "${CMAKE_MATCH_${index}}")
 endforeach()
 set(year_figure ${year})
-foreach(name day hour minute second offset_hours offset_minutes)
-  string(REGEX REPLACE "^0([0-9])$" "\\1" ${name} "${${name}}")
-endforeach()
 list(FIND months ${month_name} month)
 if(month LESS 0)
   message(FATAL_ERROR "No month ${month_name} in debian/changelog's newest trailer")

@@ -5,7 +5,7 @@
 export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 protection := $(shell cmake -DARCHITECTURE=$(DEB_HOST_ARCH) -DCOLUMN=protection -P cmake/architectures.cmake)
 ifeq (,$(protection))
-  $(error cmake/architectures.cmake has no row for $(DEB_HOST_ARCH))
+  $(error cmake -P cmake/architectures.cmake gave no protections for $(DEB_HOST_ARCH))
 endif
 comma := ,
 export DEB_CXXFLAGS_MAINT_APPEND += $(filter-out -,$(subst $(comma), ,$(protection)))

@@ -360,18 +360,24 @@ class Skipped(Exception):
     """The rest of the checks is not worth making."""
 
 
-def first_dialogues(page, native, printer, failures, where):
-    """Types the first few dialogues of the tables into the page; the count tried."""
+def type_dialogues(page, native, printer, failures, where, limit=None):
+    """Types the dialogues of the tables that a keyboard can type into the page, the first limit
+    of them where one is given, each compared with what a terminal shows; the count tried."""
     tried = 0
     for name, text in dialogues(printer):
-        if tried == FEW_DIALOGUES:
+        if tried == limit:
             break
         if not typable(text):
             continue
         tried += 1
         pieces = typed_lines(text)
-        shown = page.dialogue(pieces)
         expected = terminal_transcript(native, pieces)
+        try:
+            shown = page.dialogue(pieces)
+        except RuntimeError as error:
+            # A page that does not answer would not answer the next dialogue either.
+            failures.append('%s, %s: %s' % (where, name, error))
+            break
         if shown != expected:
             failures.append('%s, %s: the page shows %r where a terminal shows %r'
                             % (where, name, shown[-300:], expected[-300:]))
@@ -384,7 +390,7 @@ def firefox_dialogues(browser, page_path, native, printer, failures):
     tried = 0
     page = FirefoxPage(page_path, browser)
     try:
-        tried = first_dialogues(page, native, printer, failures, 'in Firefox')
+        tried = type_dialogues(page, native, printer, failures, 'in Firefox', FEW_DIALOGUES)
     except (RuntimeError, OSError) as error:
         failures.append('Firefox: %s' % error)
     finally:
@@ -408,27 +414,10 @@ def without_promise_integration(page_path, folder):
 def main():
     page_path, native, printer = sys.argv[1:4]
     failures = []
-    typed = 0
     checks = 0
     page = Page(page_path)
     try:
-        for name, text in dialogues(printer):
-            if not typable(text):
-                continue
-            typed += 1
-            pieces = typed_lines(text)
-            expected = terminal_transcript(native, pieces)
-            try:
-                shown = page.dialogue(pieces)
-            except RuntimeError as error:
-                # A page that does not answer would not answer the next dialogue either.
-                failures.append('%s: %s' % (name, error))
-                break
-            if shown != expected:
-                failures.append('%s: the page shows %r where a terminal shows %r'
-                                % (name, shown[-300:], expected[-300:]))
-        print('typed %d dialogues of the tables' % typed)
-        checks = typed
+        checks = type_dialogues(page, native, printer, failures, 'in Chromium')
         if failures:
             # A page that fails the tables is not worth the longer runs below.
             raise Skipped()
@@ -512,7 +501,7 @@ def main():
 
         # By Asyncify: the dialogues, and Stop during a long table, which unwinds at no read.
         page.url = 'file://' + without_promise_integration(page_path, page.profile)
-        checks += first_dialogues(page, native, printer, failures, 'by Asyncify') + 1
+        checks += type_dialogues(page, native, printer, failures, 'by Asyncify', FEW_DIALOGUES) + 1
         page.open()
         page.terminal.send_keys('a 2147483647 0 2147483647' + Keys.ENTER)
         page.wait_until(lambda: page.text().count('\t$1.00\t') > 1000,
